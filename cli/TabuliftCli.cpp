@@ -7,10 +7,10 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "app/ColumnPresets.h"
-#include "app/ImportRun.h"
+#include "import/ColumnPresets.h"
+#include "import/ImportRun.h"
 #include "cli/ProgressBar.h"
-#include "cli/SongFieldNames.h"
+#include "cli/ColumnMapping.h"
 #include "cli/StopSignals.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ConnectionString.h"
@@ -41,13 +41,6 @@ void OpenTable(TADOTable &table, TADOConnection &connection, const std::string &
   table.Open();
 }
 
-TColumnChoosers PresetChoosers(const TADOTable &table) {
-  TColumnChoosers choosers;
-  choosers.fill(ColumnChooserFor(table.Fields()));
-  AutoMapColumns(choosers, table.Fields());
-  return choosers;
-}
-
 void ListTables(const TArguments &arguments) {
   TADOConnection connection;
   Connect(connection, arguments.Database);
@@ -62,12 +55,12 @@ void ListColumns(const TArguments &arguments) {
   Connect(connection, arguments.Database);
   TADOTable table;
   OpenTable(table, connection, arguments.Table);
-  const TColumnChoosers choosers = PresetChoosers(table);
+  const TColumnChoosers choosers = PresetColumnChoosers(table.Fields());
   for (const TField &field : table.Fields()) {
     std::string fields;
     for (int songField = 0; songField < kSongFieldCount; ++songField)
       if (choosers[songField].ItemIndex == field.Index() + 1)
-        fields.append(fields.empty() ? "" : ", ").append(SongFieldName(static_cast<TSongField>(songField)));
+        fields.append(fields.empty() ? "" : ", ").append(SongFieldInfo(static_cast<TSongField>(songField)).CliName);
     std::string line = AnsiToUtf8(field.FieldName()) + "\t" + std::string(FieldTypeName(field.DataType()));
     PrintLine(fields.empty() ? line : line + "\t" + fields);
   }
@@ -79,14 +72,13 @@ void PrintSummary(const TImportResult &result) {
               result.Stopped ? ", abgebrochen" : "");
 }
 
-// Returns the exit status: 0, or that of the signal that stopped the run.
-int Convert(const TArguments &arguments) {
-  const TStopSignals stopSignals;
+// Opens the table and converts it, with a progress bar when stderr is a terminal.
+TImportResult ConvertTable(const TArguments &arguments, const TImportStop &stop) {
   TADOConnection connection;
   Connect(connection, arguments.Database);
   TADOTable table;
   OpenTable(table, connection, arguments.Table);
-  TColumnChoices columns = arguments.NoPresets ? TColumnChoices{} : ChosenColumns(PresetChoosers(table));
+  TColumnChoices columns = arguments.NoPresets ? TColumnChoices{} : ChosenColumns(PresetColumnChoosers(table.Fields()));
   for (const std::string &argument : arguments.Mappings) {
     const TColumnMapping mapping = *ParseColumnMapping(argument); // checked while parsing
     columns[mapping.Field] = Utf8ToAnsi(mapping.Column);
@@ -94,24 +86,40 @@ int Convert(const TArguments &arguments) {
 
   TProgressBar bar(stderr);
   const bool showProgress = isatty(STDERR_FILENO);
-  TImportResult result;
   try {
-    result = RunImport(
+    const TImportResult result = RunImport(
         arguments.TargetDirectory, columns, table,
         [&](int row, int rowCount) {
           if (showProgress)
             bar.Show(row, rowCount);
         },
-        [&] { return stopSignals.Received() != 0; });
-  } catch (const EImportError &error) {
+        stop);
     bar.Finish();
-    // A Ctrl-C reaches the reader process too; its end is the signal's doing.
+    return result;
+  } catch (...) {
+    bar.Finish();
+    throw;
+  }
+}
+
+// Returns the exit status: 0, or that of the signal that stopped the run.
+int Convert(const TArguments &arguments) {
+  const TStopSignals stopSignals;
+  TImportResult result;
+  // A Ctrl-C reaches the reader process too: an error after a signal is the
+  // signal's doing.
+  try {
+    result = ConvertTable(arguments, [&] { return stopSignals.Received() != 0; });
+  } catch (const EImportError &error) {
     if (stopSignals.Received() == 0)
       throw;
     result = error.Done();
     result.Stopped = true;
+  } catch (const std::exception &) {
+    if (stopSignals.Received() == 0)
+      throw;
+    result.Stopped = true; // before the first row
   }
-  bar.Finish();
   PrintSummary(result);
   if (!result.Stopped)
     return 0;

@@ -1,6 +1,6 @@
 #include "platform/shell/ShellAutoComplete.h"
 
-#include "controls/TEnumString.h"
+#include "platform/com/TEnumString.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/shell/TAutoComplete.h"
 #include "platform/shell/TShellFolderList.h"

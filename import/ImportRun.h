@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/SongFields.h"
+#include "import/SongFields.h"
 
 class TADOTable;
 
