@@ -1,5 +1,6 @@
 // Runs the built tabulift-cli as a user would and checks what it prints and returns.
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -123,8 +124,8 @@ public:
     FMaster = posix_openpt(O_RDWR | O_NOCTTY);
     if (FMaster < 0 || grantpt(FMaster) != 0 || unlockpt(FMaster) != 0)
       throw std::runtime_error("no terminal");
-    FTerminal = open(ptsname(FMaster), O_RDWR | O_NOCTTY);
-    if (FTerminal < 0 || tcflow(FTerminal, TCOOFF) != 0)
+    FTerminal = open(ptsname(FMaster), O_RDWR | O_NOCTTY | O_CLOEXEC); // the program gets it as stderr only
+    if (FTerminal < 0 || fcntl(FMaster, F_SETFD, FD_CLOEXEC) != 0 || tcflow(FTerminal, TCOOFF) != 0)
       throw std::runtime_error("no terminal to stop");
     Spawn({TABULIFT_CLI, "convert", database.string(), "Lieder", target.string()});
     WaitForTheFirstSong(target);
@@ -186,8 +187,10 @@ private:
   }
 
   // The song appears at once when it is renamed into place; the program has
-  // set up its signals before.
+  // set up its signals before. The deadline only keeps a broken program from
+  // holding the test forever.
   void WaitForTheFirstSong(const fs::path &target) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     const auto hasASong = [&] {
       std::error_code ignored;
       for (const auto &entry : fs::directory_iterator(target, ignored))
@@ -199,6 +202,12 @@ private:
       if (waitpid(FPid, nullptr, WNOHANG) == FPid) {
         FPid = 0;
         throw std::runtime_error("tabulift-cli ended before its first song");
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(FPid, SIGKILL);
+        waitpid(FPid, nullptr, 0);
+        FPid = 0;
+        throw std::runtime_error("tabulift-cli wrote no song");
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
