@@ -4,9 +4,9 @@
 #include <QProgressDialog>
 #include <QSortFilterProxyModel>
 
+#include "app/SongsGridModel.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
-#include "app/SongsGridModel.h"
 #include "platform/ado/ConnectionString.h"
 #include "ui_MainUnit.h"
 #include "util/DUtil.h"

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "cli/ColumnMapping.h"
+#include "cli/ProgressBar.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
-#include "cli/ProgressBar.h"
-#include "cli/ColumnMapping.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ConnectionString.h"
 
