@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "cli/ColumnMapping.h"
+#include "cli/GermanTexts.h"
 #include "cli/ProgressBar.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
@@ -141,6 +142,7 @@ int main(int argc, char **argv) {
       ->check(ColumnMappingValidator());
   convert->add_flag("--no-presets", arguments.NoPresets, "Keine Vorbelegung: nur die Felder aus --map werden gefüllt");
 
+  UseGermanTexts(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {
