@@ -7,11 +7,12 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "cli/ColumnMapping.h"
+#include "cli/GermanTexts.h"
+#include "cli/ProgressBar.h"
+#include "cli/StopSignals.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
-#include "cli/ProgressBar.h"
-#include "cli/ColumnMapping.h"
-#include "cli/StopSignals.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ConnectionString.h"
 
@@ -187,6 +188,7 @@ int main(int argc, char **argv) {
       ->check(ColumnMappingValidator());
   convert->add_flag("--no-presets", arguments.NoPresets, "Keine Vorbelegung: nur die Felder aus --map werden gefüllt");
 
+  UseGermanTexts(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {

@@ -76,16 +76,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::Values(
   CliCase{"UnknownTable", {"columns", "{db}", "Nope"}, 1, "", false, "'Nope'"},
   CliCase{"MissingDatabase", {"tables", "/nowhere/lieder.mdb"}, 1, "", false,
           "Could not find file '/nowhere/lieder.mdb'."},
-  CliCase{"NoCommand", {}, 2, "", false, "A subcommand is required"},
-  CliCase{"MissingArgument", {"convert", "{db}", "Lieder"}, 2, "", false, "TARGETDIR is required"},
+  CliCase{"NoCommand", {}, 2, "", false, "Es fehlt ein Befehl: tables, columns oder convert.\nMehr dazu mit --help."},
+  CliCase{"MissingArgument", {"convert", "{db}", "Lieder"}, 2, "", false, "Es fehlt das Argument TARGETDIR."},
   CliCase{"EmptyTargetDirectory", {"convert", "{db}", "Lieder", ""}, 2, "", false, "TARGETDIR: darf nicht leer sein"},
+  CliCase{"OptionWithoutValue", {"convert", "{db}", "Lieder", "{dir}", "--map"}, 2, "", false,
+          "Bei --map fehlt der Wert."},
   CliCase{"UnknownField", {"convert", "{db}", "Lieder", "{dir}", "--map", "tune=Melodie"}, 2, "", false,
           "'tune=Melodie' ist kein FIELD=COLUMN"},
   CliCase{"MapWithoutColumn", {"convert", "{db}", "Lieder", "{dir}", "--map", "title"}, 2, "", false,
           "'title' ist kein FIELD=COLUMN"},
-  CliCase{"UnknownOption", {"tables", "{db}", "--all"}, 2, "", false, "--all"},
+  CliCase{"UnknownOption", {"tables", "{db}", "--all"}, 2, "", false, "Unerwartetes Argument: --all"},
   CliCase{"Help", {"--help"}, 0, "tabulift-cli convert examples/lieder.mdb Lieder /tmp/songs", true, ""},
   CliCase{"ConvertHelp", {"convert", "--help"}, 0, "FIELD: text, title, otitle, author", true, ""}));
+
+// CLI11's own words are German too.
+TEST(CommandLine, HelpSpeaksGermanThroughout) {
+  for (const std::vector<std::string> &arguments :
+       {std::vector<std::string>{"--help"}, {"tables", "--help"}, {"columns", "--help"}, {"convert", "--help"}}) {
+    const TCliRun run = RunCli(arguments);
+    EXPECT_EQ(run.ExitCode, 0);
+    for (const char *german : {"Aufruf: tabulift-cli", "Optionen:", "-h,--help                   Diese Hilfe zeigen und beenden"})
+      EXPECT_NE(run.Out.find(german), std::string::npos) << german << " in\n" << run.Out;
+    for (const char *english : {"Usage", "Options", "Positionals", "Subcommands", "REQUIRED", "Print this help"})
+      EXPECT_EQ(run.Out.find(english), std::string::npos) << english << " in\n" << run.Out;
+  }
+}
 
 TEST(CommandLine, MapsColumnsGivenInUtf8AfterNoPresets) {
   TempDir dir;

@@ -1,5 +1,5 @@
-#include "cli/ProgressBar.h"
 #include "cli/ColumnMapping.h"
+#include "cli/ProgressBar.h"
 
 #include <gtest/gtest.h>
 

@@ -142,6 +142,19 @@ TEST_F(MainWindow, OpeningADatabaseListsItsTablesAndTouchesNothingElse) {
   EXPECT_EQ(Chooser("TitleCombo")->count(), 0);
 }
 
+// "tabulift DATABASE", as the desktop's "Öffnen mit" starts it.
+TEST_F(MainWindow, ADatabaseGivenAtStartOpensAsTheDialogWouldOpenIt) {
+  form->OpenDatabase(kLieder);
+  EXPECT_EQ(Items(Find<QComboBox>("TableNamesCombo")), (QStringList{"Leer", "Lieder", "Songs"}));
+  EXPECT_EQ(dialogsShown, 0);
+
+  const fs::path missing = home.path() / "fehlt.mdb";
+  form->OpenDatabase(missing);
+  ASSERT_EQ(ShownErrors().size(), 1);
+  EXPECT_TRUE(ShownErrors().front().contains(QString::fromStdString(missing.string())))
+      << ShownErrors().front().toStdString();
+}
+
 TEST_F(MainWindow, CancellingTheFileDialogChangesNothing) {
   OpenTable("Lieder");
   chosenDatabase.reset();
