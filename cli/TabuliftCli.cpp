@@ -68,9 +68,8 @@ void ListColumns(const TArguments &arguments) {
 }
 
 void PrintSummary(const TImportResult &result) {
-  std::printf("Zeilen: %d, geschrieben: %d, ohne Liedtext: %d, umbenannt: %d%s\n", result.RowsRead,
-              result.FilesWritten, result.RowsWithoutText, result.FilesRenamed,
-              result.Stopped ? ", abgebrochen" : "");
+  std::printf("Zeilen: %d, geschrieben: %d, ohne Liedtext: %d, umbenannt: %d%s\n", result.RowsRead, result.FilesWritten,
+              result.RowsWithoutText, result.FilesRenamed, result.Stopped ? ", abgebrochen" : "");
 }
 
 // Opens the table and converts it, with a progress bar when stderr is a terminal.

@@ -23,7 +23,8 @@ std::array<int, kSongFieldCount> ColumnMap(const TColumnChoices &columns, const 
 std::string WrittenBefore(int files) {
   if (files == 0)
     return "Es wurde keine Datei geschrieben.";
-  return "Abgebrochen nach " + std::to_string(files) + (files == 1 ? " geschriebenen Datei." : " geschriebenen Dateien.");
+  return "Abgebrochen nach " + std::to_string(files) +
+         (files == 1 ? " geschriebenen Datei." : " geschriebenen Dateien.");
 }
 
 void WriteSongs(const fs::path &targetDirectory, const TColumnChoices &columns, TADOTable &table,

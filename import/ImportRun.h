@@ -46,5 +46,5 @@ using TImportStop = std::function<bool()>;
 // Errors leave the run at once as EImportError; the files already written
 // stay. A chosen column that the table lacks fails before the first row:
 // "<table>: Field '<name>' not found".
-TImportResult RunImport(const std::filesystem::path &targetDirectory, const TColumnChoices &columns,
-                        TADOTable &table, const TImportProgress &progress = {}, const TImportStop &stop = {});
+TImportResult RunImport(const std::filesystem::path &targetDirectory, const TColumnChoices &columns, TADOTable &table,
+                        const TImportProgress &progress = {}, const TImportStop &stop = {});

@@ -95,9 +95,8 @@ void Replace(TemporaryFile &temporary, const fs::path &fileName) {
 }
 
 bool IsNumber(std::string_view text) {
-  return !text.empty() && text.size() < 10 && std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  return !text.empty() && text.size() < 10 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The process that made a temporary file, from its name "<prefix><pid>.tmp"

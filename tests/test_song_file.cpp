@@ -69,7 +69,8 @@ TEST_F(SongFileWriting, AFailingWriteNamesTheFileKeepsTheOldOneAndLeavesNoTempor
     std::exit(0);
   };
   EXPECT_EXIT(writeWithFileSizeLimit(), testing::ExitedWithCode(0),
-              testing::StrEq("Die Datei '" + target.string() + "' kann nicht geschrieben werden: Die Datei ist zu gro\xC3\x9F."));
+              testing::StrEq("Die Datei '" + target.string() +
+                             "' kann nicht geschrieben werden: Die Datei ist zu gro\xC3\x9F."));
   EXPECT_EQ(ReadBytes(target), "old content");
   EXPECT_EQ(FileNames(dir.path()), Names{"Song.sng"});
 }
@@ -97,7 +98,8 @@ TEST(SongFileFullDisk, SaysWhichFileAndWhy) {
     GTEST_SKIP() << "this system lets a test mount no file system of its own";
   EXPECT_EQ(ReadBytes(report.path() / "report"),
             "Die Datei '" + file.string() +
-                "' kann nicht geschrieben werden: Auf dem Ger\xC3\xA4t ist kein Speicherplatz mehr verf\xC3\xBCgbar.\n");
+                "' kann nicht geschrieben werden: Auf dem Ger\xC3\xA4t ist kein Speicherplatz mehr verf\xC3\xBCgbar."
+                "\n");
 }
 
 TEST_F(SongFileWriting, AReadOnlyFileIsNotReplaced) {
@@ -120,8 +122,8 @@ TEST_F(SongFileWriting, ADirectoryOfTheNameIsNotReplaced) {
 // the file got there: the mode is always that of a new file.
 struct ModeCase {
   const char *name;
-  mode_t oldMode;  // of the old file, or of the link's target; 0: no old file
-  bool viaLink;    // the name is a symbolic link to the old file
+  mode_t oldMode; // of the old file, or of the link's target; 0: no old file
+  bool viaLink;   // the name is a symbolic link to the old file
 };
 
 void PrintTo(const ModeCase &c, std::ostream *out) { *out << c.name; }
