@@ -68,8 +68,9 @@ void ListColumns(const TArguments &arguments) {
 }
 
 void PrintSummary(const TImportResult &result) {
-  std::printf("Zeilen: %d, geschrieben: %d, ohne Liedtext: %d, umbenannt: %d%s\n", result.RowsRead, result.FilesWritten,
-              result.RowsWithoutText, result.FilesRenamed, result.Stopped ? ", abgebrochen" : "");
+  std::printf("Zeilen: %d, geschrieben: %d, unverändert: %d, ohne Liedtext: %d, umbenannt: %d%s\n", result.RowsRead,
+              result.FilesWritten, result.FilesUnchanged, result.RowsWithoutText, result.FilesRenamed,
+              result.Stopped ? ", abgebrochen" : "");
 }
 
 // Opens the table and converts it, with a progress bar when stderr is a terminal.
@@ -172,7 +173,9 @@ int main(int argc, char **argv) {
   CLI::App *convert = app.add_subcommand(
       "convert", "Schreibt je Zeile der Tabelle eine Liederdatei nach TARGETDIR. Die Liedfelder werden wie im\n"
                  "Fenster aus den Spaltennamen vorbelegt, der Liedtext aus der ersten Memo-Spalte; --map ändert das.\n"
-                 "Zum Schluss eine Zeile auf stdout: Zeilen: R, geschrieben: W, ohne Liedtext: S, umbenannt: N");
+                 "Eine Datei, die schon genau dieses Lied enthält, bleibt unberührt.\n"
+                 "Zum Schluss eine Zeile auf stdout: Zeilen: R, geschrieben: W, unverändert: U, ohne Liedtext: S,\n"
+                 "umbenannt: N");
   convert->add_option("DB", arguments.Database, "Die Access-Datenbank")->required();
   convert->add_option("TABLE", arguments.Table, "Die Tabelle oder Abfrage")->required();
   convert->add_option("TARGETDIR", arguments.TargetDirectory, "Das Zielverzeichnis; wird angelegt")

@@ -46,12 +46,14 @@ void WriteSongs(const fs::path &targetDirectory, const TColumnChoices &columns, 
     song.CleanUpText();
 
     const AnsiString suffix = song.Lines().empty() ? AnsiString() : written.Claim(song.FileTitle());
-    if (song.SaveToDirectory(targetDirectory, suffix).empty()) {
+    const TSavedSong saved = song.SaveToDirectory(targetDirectory, suffix);
+    if (saved.File.empty())
       ++result.RowsWithoutText;
-    } else {
+    else if (saved.Outcome == TWriteOutcome::Unchanged)
+      ++result.FilesUnchanged;
+    else
       ++result.FilesWritten;
-      result.FilesRenamed += suffix.empty() ? 0 : 1;
-    }
+    result.FilesRenamed += saved.File.empty() || suffix.empty() ? 0 : 1;
     ++result.RowsRead;
     if (progress)
       progress(result.RowsRead, rowCount);

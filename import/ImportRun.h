@@ -13,7 +13,8 @@ class TADOTable;
 
 struct TImportResult {
   int RowsRead = 0;
-  int FilesWritten = 0;
+  int FilesWritten = 0;    // files actually written: new or with other content than before
+  int FilesUnchanged = 0;  // files that already held the song's bytes and were left alone
   int RowsWithoutText = 0; // rows whose song text was empty once cleaned: no file
   int FilesRenamed = 0;    // files that got " (2)", " (3)", ... as their name was taken
   bool Stopped = false;    // asked to stop before the last row
@@ -40,7 +41,8 @@ using TImportStop = std::function<bool()>;
 // Does nothing for an empty target directory. Otherwise creates it, removes
 // the temporary files that killed runs left in it, and writes
 // a song per row, filled from the chosen columns in the header's order, with
-// the editor "Tabulift 1.0", cleaned. Within one run no file replaces another:
+// the editor "Tabulift 1.0", cleaned. A file that already holds the song is
+// left alone (FilesUnchanged). Within one run no file replaces another:
 // a name already written (letter case ignored, as on Windows) gets " (2)",
 // " (3)", ... before ".sng". Files that were there before the run are replaced.
 // Errors leave the run at once as EImportError; the files already written

@@ -174,7 +174,7 @@ std::string TSimpleSNG::FileContent() const {
   return content;
 }
 
-fs::path TSimpleSNG::SaveToDirectory(const fs::path &directory, std::string_view nameSuffix) {
+TSavedSong TSimpleSNG::SaveToDirectory(const fs::path &directory, std::string_view nameSuffix) {
   const AnsiString fileTitle = FileTitle();
   if (FLines.empty()) {
     std::error_code ignored; // nothing is written, so nothing can fail
@@ -184,8 +184,7 @@ fs::path TSimpleSNG::SaveToDirectory(const fs::path &directory, std::string_view
   // The folder is made only when the file cannot be created for want of it:
   // asking for it before each file would cost a call per file.
   const fs::path fileName = directory / SongFileName(fileTitle, nameSuffix);
-  WriteFileReplacing(fileName, FileContent(), TMissingFolder::Create);
-  return fileName;
+  return {fileName, WriteFileReplacing(fileName, FileContent(), TMissingFolder::Create)};
 }
 
 void TSimpleSNG::SaveToFile(const fs::path &fileName) const { WriteFileReplacing(fileName, FileContent()); }

@@ -7,7 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "song/SongFile.h"
 #include "util/Ansi.h"
+
+// Where SaveToDirectory put the song: its path (empty when the song has no
+// text lines and so no file) and whether the file there already held it.
+struct TSavedSong {
+  std::filesystem::path File;
+  TWriteOutcome Outcome = TWriteOutcome::Written;
+};
 
 class TSimpleSNG {
 public:
@@ -51,9 +59,9 @@ public:
   AnsiString FileTitle();
 
   // Writes "<directory>/<FileTitle><nameSuffix>.sng" unless there are no text
-  // lines; returns the path written, or an empty path when nothing was written.
-  // The directory is made, with its parents, when missing.
-  std::filesystem::path SaveToDirectory(const std::filesystem::path &directory,
+  // lines or the file already holds these bytes. The directory is made, with
+  // its parents, when missing.
+  TSavedSong SaveToDirectory(const std::filesystem::path &directory,
                                         std::string_view nameSuffix = {});
   void SaveToFile(const std::filesystem::path &fileName) const;
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "song/ExistingFile.h"
 #include "song/SongFileErrors.h"
 #include "util/WriteAll.h"
 
@@ -78,20 +79,76 @@ private:
   bool FKept = false;
 };
 
-// Moves the complete temporary file over whatever has the name. A file without
-// any write permission is read-only, as on Windows, and stays; root would
-// otherwise replace it unasked. A symbolic link is replaced itself, never
-// followed: neither its target's content nor its mode have a say.
-void Replace(TemporaryFile &temporary, const fs::path &fileName) {
-  struct stat existing {};
-  if (lstat(fileName.c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode))
-      throw EFCreateError(fileName, EISDIR);
-    if (S_ISREG(existing.st_mode) && (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-      throw EFCreateError(fileName, EACCES);
+// A file without any write permission is read-only, as on Windows, and
+// stays; root would otherwise replace it unasked. A symbolic link is replaced
+// itself, never followed: neither its target's content nor its mode have a say.
+void CheckReplaceable(const fs::path &fileName, const TExistingFile &existing) {
+  mode_t mode = existing.Mode;
+  if (existing.Kind == TExistingFile::Unknown) {
+    struct stat status {};
+    mode = lstat(fileName.c_str(), &status) == 0 ? status.st_mode : 0;
   }
+  if (S_ISDIR(mode))
+    throw EFCreateError(fileName, EISDIR);
+  if (S_ISREG(mode) && (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    throw EFCreateError(fileName, EACCES);
+}
+
+// The file's folder as a path to open; "." for a bare name.
+std::string FolderOf(const fs::path &fileName) {
+  const std::string &path = fileName.native();
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// Writes the file without a name and links it to the free name once complete:
+// two calls fewer than a temporary name, and nothing for a killed run to leave
+// behind. False when this cannot be done here (no O_TMPFILE on this file
+// system, no /proc, the name taken meanwhile, the folder missing, ...): the
+// caller then goes the way of the temporary name, which also tells the error.
+bool PublishUnnamed(const fs::path &fileName, std::string_view content) {
+  const int descriptor = open(FolderOf(fileName).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (descriptor < 0)
+    return false;
+  if (!WriteAll(descriptor, content)) {
+    const int error = errno;
+    close(descriptor);
+    throw EWriteError(fileName, error);
+  }
+  // Linking by the descriptor itself (AT_EMPTY_PATH) needs a privilege;
+  // through /proc it needs none.
+  const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, fileName.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    close(descriptor);
+    return false;
+  }
+  if (close(descriptor) != 0) {
+    const int error = errno;
+    unlink(fileName.c_str()); // a file whose last bytes may be lost has no place under the name
+    throw EWriteError(fileName, error);
+  }
+  return true;
+}
+
+void PublishUnderTemporaryName(const fs::path &fileName, std::string_view content, TMissingFolder missingFolder) {
+  TemporaryFile temporary(fileName);
+  std::error_code folderError;
+  if (temporary.Descriptor() < 0 && temporary.Error() == ENOENT && missingFolder == TMissingFolder::Create) {
+    fs::create_directories(fileName.parent_path(), folderError);
+    temporary.Open();
+  }
+  if (temporary.Descriptor() < 0) {
+    // A folder that cannot be made fails as the file's creation, with the
+    // reason the folder could not be made ("Permission denied") rather than
+    // only that it is missing.
+    const bool folderMissing = temporary.Error() == ENOENT && folderError;
+    throw EFCreateError(fileName, folderMissing ? folderError.value() : temporary.Error());
+  }
+  if (!WriteAll(temporary.Descriptor(), content) || !temporary.CloseFile())
+    throw EWriteError(fileName, errno);
   if (rename(temporary.Path(), fileName.c_str()) != 0)
     throw EFCreateError(fileName, errno);
+  temporary.Keep();
 }
 
 bool IsNumber(std::string_view text) {
@@ -117,27 +174,20 @@ bool ProcessIsGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 } // namespace
 
-void WriteFileReplacing(const fs::path &fileName, std::string_view content, TMissingFolder missingFolder) {
-  TemporaryFile temporary(fileName);
-  std::error_code folderError;
-  if (temporary.Descriptor() < 0 && temporary.Error() == ENOENT && missingFolder == TMissingFolder::Create) {
-    fs::create_directories(fileName.parent_path(), folderError);
-    temporary.Open();
-  }
-  if (temporary.Descriptor() < 0) {
-    // A folder that cannot be made fails as the file's creation, with the
-    // reason the folder could not be made ("Permission denied") rather than
-    // only that it is missing.
-    const bool folderMissing = temporary.Error() == ENOENT && folderError;
-    throw EFCreateError(fileName, folderMissing ? folderError.value() : temporary.Error());
-  }
-  if (!WriteAll(temporary.Descriptor(), content) || !temporary.CloseFile())
-    throw EWriteError(fileName, errno);
-  // Most names are new: one call publishes the file, where asking first what
-  // is there would cost a call for every file.
-  if (renameat2(AT_FDCWD, temporary.Path(), AT_FDCWD, fileName.c_str(), RENAME_NOREPLACE) != 0)
-    Replace(temporary, fileName);
-  temporary.Keep();
+TWriteOutcome WriteFileReplacing(const fs::path &fileName, std::string_view content, TMissingFolder missingFolder,
+                                 TPublishing publishing) {
+  // What is there decides the way: an equal file stays, a free name takes the
+  // unnamed file, anything else is replaced by rename. Asking once here is all
+  // the asking a file costs.
+  const TExistingFile existing = LookAtExistingFile(fileName, content);
+  if (existing.Kind == TExistingFile::SameContent)
+    return TWriteOutcome::Unchanged;
+  if (existing.Kind != TExistingFile::Missing)
+    CheckReplaceable(fileName, existing);
+  const bool nameFree = existing.Kind == TExistingFile::Missing;
+  if (!(nameFree && publishing == TPublishing::Unnamed && PublishUnnamed(fileName, content)))
+    PublishUnderTemporaryName(fileName, content, missingFolder);
+  return TWriteOutcome::Written;
 }
 
 void RemoveDeadTemporaryFiles(const fs::path &folder) {

@@ -6,15 +6,25 @@
 // What WriteFileReplacing does when the file's folder does not exist.
 enum class TMissingFolder { Fail, Create };
 
-// Writes `content` as the whole file `fileName`, all or nothing: the bytes go to
-// a temporary file beside it, which replaces the target only once complete. On
-// failure the temporary file is gone and an existing target keeps its content.
-// The file always gets the mode of a new file (0666 less the umask), also when
-// it replaces one; a symbolic link of the name is replaced, not written through.
+// How a file is written before it gets its name. Unnamed: as a file without
+// a name (O_TMPFILE) that is linked to a free name once complete, where the
+// file system allows it; else, and for a name that exists, as TemporaryName:
+// under a temporary name beside it, renamed once complete.
+enum class TPublishing { Unnamed, TemporaryName };
+
+enum class TWriteOutcome { Written, Unchanged };
+
+// Writes `content` as the whole file `fileName`, all or nothing: on failure no
+// file is left half-written under any name, and an existing target keeps its
+// content. A regular file that already holds exactly `content` is left alone
+// (Unchanged: content, time stamps, mode). A written file always gets the mode
+// of a new file (0666 less the umask), also when it replaces one; a symbolic
+// link of the name is replaced, not written through.
 // Raises EFCreateError when the file cannot be created (a read-only target
 // counts) and EWriteError when writing fails part-way.
-void WriteFileReplacing(const std::filesystem::path &fileName, std::string_view content,
-                        TMissingFolder missingFolder = TMissingFolder::Fail);
+TWriteOutcome WriteFileReplacing(const std::filesystem::path &fileName, std::string_view content,
+                                 TMissingFolder missingFolder = TMissingFolder::Fail,
+                                 TPublishing publishing = TPublishing::Unnamed);
 
 // Removes the temporary files that processes which are gone (killed, crashed)
 // left in `folder`; those of running processes stay.

@@ -66,11 +66,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::Values(
   CliCase{"ColumnsFedTwice", {"columns", "{db}", "Lieder"}, 0, "Titel\ttext\ttitle\nOriginaltitel\ttext\totitle\n"
           "Text\ttext\tauthor\n", true, ""},
   CliCase{"Convert", {"convert", "{db}", "Lieder", "{dir}"}, 0,
-          "Zeilen: 12, geschrieben: 10, ohne Liedtext: 2, umbenannt: 1\n", false, ""},
+          "Zeilen: 12, geschrieben: 10, unverändert: 0, ohne Liedtext: 2, umbenannt: 1\n", false, ""},
   CliCase{"ConvertUnmappingTheText", {"convert", "--map", "text=", "{db}", "Lieder", "{dir}"}, 0,
-          "Zeilen: 12, geschrieben: 0, ohne Liedtext: 12, umbenannt: 0\n", false, ""},
+          "Zeilen: 12, geschrieben: 0, unverändert: 0, ohne Liedtext: 12, umbenannt: 0\n", false, ""},
   CliCase{"ConvertAnEmptyTable", {"convert", "{db}", "Leer", "{dir}"}, 0,
-          "Zeilen: 0, geschrieben: 0, ohne Liedtext: 0, umbenannt: 0\n", false, ""},
+          "Zeilen: 0, geschrieben: 0, unverändert: 0, ohne Liedtext: 0, umbenannt: 0\n", false, ""},
   CliCase{"UnknownColumn", {"convert", "{db}", "Lieder", "{dir}", "--map", "bible=Nope"}, 1, "", false,
           "ADOTable1: Field 'Nope' not found"},
   CliCase{"UnknownTable", {"columns", "{db}", "Nope"}, 1, "", false, "'Nope'"},
@@ -110,6 +110,17 @@ TEST(CommandLine, MapsColumnsGivenInUtf8AfterNoPresets) {
   EXPECT_EQ(ReadBytes(dir.path() / "Stille Nacht heilige Nacht.sng"),
             "#Translation=John Freeman Young\r\n#Editor=Tabulift 1.0\r\n---\r\nStille Nacht, heilige Nacht!\r\n"
             "Alles schl\xE4" "ft; einsam wacht\r\n");
+}
+
+// Converting again into the same folder writes only what changed; the summary
+// counts the rest as unchanged.
+TEST(CommandLine, ConvertingAgainCountsTheUnchangedFiles) {
+  TempDir dir;
+  ASSERT_EQ(RunCli({"convert", kDatabase, "Lieder", dir.path().string()}).ExitCode, 0);
+  std::ofstream(dir.path() / "Stille Nacht heilige Nacht.sng", std::ios::app) << "edited by hand\r\n";
+  const TCliRun run = RunCli({"convert", kDatabase, "Lieder", dir.path().string()});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, "Zeilen: 12, geschrieben: 1, unver\xC3\xA4ndert: 9, ohne Liedtext: 2, umbenannt: 1\n");
 }
 
 TEST(CommandLine, AnErrorKeepsTheFilesWrittenBeforeAndSaysHowMany) {
@@ -253,7 +264,7 @@ TEST_P(StoppingSignals, EndTheRunWithTheSummarySoFar) {
   conversion.Signal(GetParam().signal, GetParam().wholeGroup);
   const TCliRun run = conversion.Finish();
   EXPECT_EQ(run.ExitCode, GetParam().exitCode);
-  EXPECT_EQ(run.Out, "Zeilen: 1, geschrieben: 1, ohne Liedtext: 0, umbenannt: 0, abgebrochen\n");
+  EXPECT_EQ(run.Out, "Zeilen: 1, geschrieben: 1, unverändert: 0, ohne Liedtext: 0, umbenannt: 0, abgebrochen\n");
   EXPECT_NE(run.Err.find("tabulift-cli: Abgebrochen durch das Signal " + std::string(GetParam().name)),
             std::string::npos) << run.Err;
   const Names files = FileNames(dir.path());

@@ -116,7 +116,9 @@ TEST(ImportRun, ReadsTheSameFilesForwardOnly) {
   EXPECT_TRUE(ReadBytes(dir.path() / "Langer Text.sng").ends_with("\r\nENDE DES LANGEN TEXTES\r\n"));
 }
 
-TEST(ImportRun, ASecondRunReplacesTheFilesOfTheFirstUnderTheSameNames) {
+// Only the file whose content differs is written again; the others are
+// counted as unchanged, not as written.
+TEST(ImportRun, ASecondRunReplacesOnlyTheChangedFileUnderTheSameNames) {
   TempDir dir;
   Fixture fixture("Lieder");
   RunImport(dir.path(), fixture.presets, fixture.table);
@@ -125,7 +127,9 @@ TEST(ImportRun, ASecondRunReplacesTheFilesOfTheFirstUnderTheSameNames) {
 
   const TImportResult second = RunImport(dir.path(), fixture.presets, fixture.table);
   EXPECT_EQ(FileNames(dir.path()), kLiederFiles);
-  EXPECT_EQ(second.FilesWritten, 10);
+  EXPECT_EQ(second.FilesWritten, 1);
+  EXPECT_EQ(second.FilesUnchanged, 9);
+  EXPECT_EQ(second.RowsWithoutText, 2);
   EXPECT_EQ(second.FilesRenamed, 1);
   EXPECT_EQ(ReadBytes(dir.path() / "Lobe den Herren (2).sng"), first);
   EXPECT_TRUE(ReadBytes(dir.path() / "Lobe den Herren.sng").starts_with("#Title=Lobe den Herren\r\n"));

@@ -20,7 +20,7 @@ TEST(SongDocument, WritesTheImportRunsExampleByteForByte) {
                "\r\n[Chorus]\r\nFirst line of the chorus\r\n");
   song.SetEditor("Tabulift 1.0");
   song.CleanUpText();
-  const fs::path written = song.SaveToDirectory(dir.path());
+  const fs::path written = song.SaveToDirectory(dir.path()).File;
 
   EXPECT_EQ(written, dir.path() / "Example Song.sng");
   EXPECT_EQ(ReadBytes(written), "#Title=Example Song\r\n#Author=Example Author\r\n#Key=G\r\n"
@@ -123,7 +123,7 @@ TEST_P(SongFileNames, FollowTheTitle) {
   TSimpleSNG song;
   song.SetTitle(GetParam().title);
   song.Lines() = GetParam().lines;
-  EXPECT_EQ(song.SaveToDirectory(dir.path()), dir.path() / GetParam().fileName);
+  EXPECT_EQ(song.SaveToDirectory(dir.path()).File, dir.path() / GetParam().fileName);
   EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{GetParam().fileName});
 }
 
@@ -163,14 +163,14 @@ TEST(SongDocument, ATenMegabyteTextConverts) {
   song.SetTitle("Lang");
   song.SetText(text);
   song.CleanUpText();
-  EXPECT_EQ(ReadBytes(song.SaveToDirectory(dir.path())), expected);
+  EXPECT_EQ(ReadBytes(song.SaveToDirectory(dir.path()).File), expected);
 }
 
 TEST(SongDocument, NoTitleMeansNoTitleLineInTheFile) {
   TempDir dir;
   TSimpleSNG song;
   song.Lines() = {"Morning light, come in"};
-  EXPECT_EQ(ReadBytes(song.SaveToDirectory(dir.path())), "---\r\nMorning light, come in\r\n");
+  EXPECT_EQ(ReadBytes(song.SaveToDirectory(dir.path()).File), "---\r\nMorning light, come in\r\n");
 }
 
 TEST(SongDocument, LongNamesAreCutAtACharacterBoundary) {
@@ -178,11 +178,11 @@ TEST(SongDocument, LongNamesAreCutAtACharacterBoundary) {
   TSimpleSNG song;
   song.SetTitle(std::string(239, 'a') + "\xFC\xFC"); // ü is two bytes on the file system
   song.Lines() = {"x"};
-  const fs::path written = song.SaveToDirectory(dir.path(), " (2)");
+  const fs::path written = song.SaveToDirectory(dir.path(), " (2)").File;
   EXPECT_EQ(written.filename(), std::string(236, 'a') + " (2).sng");
 
   song.SetTitle(std::string(10000, 'b'));
-  EXPECT_EQ(song.SaveToDirectory(dir.path()).filename(), std::string(240, 'b') + ".sng");
+  EXPECT_EQ(song.SaveToDirectory(dir.path()).File.filename(), std::string(240, 'b') + ".sng");
 }
 
 TEST(SongDocument, WithoutTextNoFileButTheDirectoryIsMade) {
@@ -190,7 +190,7 @@ TEST(SongDocument, WithoutTextNoFileButTheDirectoryIsMade) {
   TSimpleSNG song;
   song.SetTitle("Nur Titel");
   const fs::path target = dir.path() / "a" / "b";
-  EXPECT_EQ(song.SaveToDirectory(target), fs::path());
+  EXPECT_EQ(song.SaveToDirectory(target).File, fs::path());
   EXPECT_TRUE(fs::is_directory(target));
   EXPECT_TRUE(FileNames(target).empty());
 }
@@ -201,7 +201,7 @@ TEST(SongDocument, WithTextTheMissingDirectoryIsMadeForTheFile) {
   song.SetTitle("Lied");
   song.Lines() = {"x"};
   const fs::path target = dir.path() / "a" / "b";
-  EXPECT_EQ(ReadBytes(song.SaveToDirectory(target)), "#Title=Lied\r\n---\r\nx\r\n");
+  EXPECT_EQ(ReadBytes(song.SaveToDirectory(target).File), "#Title=Lied\r\n---\r\nx\r\n");
   EXPECT_EQ(FileNames(target), std::vector<std::string>{"Lied.sng"});
 }
 
@@ -211,7 +211,7 @@ TEST(SongDocument, TitelFallbackNamesTheFileAndMovesTheEntry) {
   song.SetValue("#Titel", "Alt");
   song.SetAuthor("W");
   song.Lines() = {"x"};
-  EXPECT_EQ(ReadBytes(song.SaveToDirectory(dir.path())), "#Author=W\r\n#Title=Alt\r\n---\r\nx\r\n");
+  EXPECT_EQ(ReadBytes(song.SaveToDirectory(dir.path()).File), "#Author=W\r\n#Title=Alt\r\n---\r\nx\r\n");
   EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"Alt.sng"});
 }
 

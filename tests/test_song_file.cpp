@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -229,3 +230,115 @@ TEST(SongFileFolders, TemporaryFilesOfDeadProcessesAreRemoved) {
   EXPECT_EQ(FileNames(dir.path()), expected);
   RemoveDeadTemporaryFiles(dir.path() / "missing"); // nothing to do, no error
 }
+
+// A file that already holds exactly the new bytes is not written: its inode,
+// time stamps and mode stay, also when it is read-only.
+TEST_F(SongFileWriting, AFileHoldingTheSameBytesIsLeftAlone) {
+  std::ofstream(target, std::ios::trunc) << "same";
+  const timespec past[2] = {{1000000000, 0}, {1000000000, 0}}; // access and modification, equal: relatime would update
+  ASSERT_EQ(utimensat(AT_FDCWD, target.c_str(), past, 0), 0);
+  ASSERT_EQ(chmod(target.c_str(), 0400), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+  EXPECT_EQ(WriteFileReplacing(target, "same"), TWriteOutcome::Unchanged);
+  struct stat after {};
+  ASSERT_EQ(stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_atim.tv_sec, before.st_atim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+  EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+  EXPECT_EQ(FileNames(dir.path()), Names{"Song.sng"});
+}
+
+// Bytes that differ anywhere, or a file longer or shorter by a byte, make a new
+// file that replaces the old one whole.
+TEST_F(SongFileWriting, AFileWithOtherBytesIsReplacedWhole) {
+  for (const char *old : {"new song!", "new song", "new song!!", "new sonG!", ""}) {
+    std::ofstream(target, std::ios::trunc) << old;
+    struct stat before {};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+    EXPECT_EQ(WriteFileReplacing(target, "new song!"), std::string_view(old) == "new song!"
+                                                          ? TWriteOutcome::Unchanged
+                                                          : TWriteOutcome::Written);
+    struct stat after {};
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino == before.st_ino, std::string_view(old) == "new song!") << old;
+    EXPECT_EQ(ReadBytes(target), "new song!");
+    EXPECT_EQ(FileNames(dir.path()), Names{"Song.sng"});
+  }
+}
+
+// A symbolic link is replaced even when what it points to holds the new bytes.
+TEST_F(SongFileWriting, ALinkToAFileWithTheSameBytesIsReplaced) {
+  const fs::path other = dir.path() / "other";
+  std::ofstream(other) << "same";
+  fs::remove(target);
+  fs::create_symlink(other, target);
+  EXPECT_EQ(WriteFileReplacing(target, "same"), TWriteOutcome::Written);
+  EXPECT_FALSE(fs::is_symlink(target));
+  EXPECT_EQ(ReadBytes(target), "same");
+  EXPECT_EQ(fs::hard_link_count(other), 1u); // the link's target was not linked or moved
+}
+
+// A named pipe under the name neither holds the run nor is read: it is replaced.
+TEST_F(SongFileWriting, ANamedPipeIsReplaced) {
+  fs::remove(target);
+  ASSERT_EQ(mkfifo(target.c_str(), 0666), 0);
+  EXPECT_EQ(WriteFileReplacing(target, "new"), TWriteOutcome::Written);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+  EXPECT_EQ(ReadBytes(target), "new");
+}
+
+// How a new file gets its name, watched in the folder's events: the unnamed
+// way shows only the final name; the temporary name (also the way where the
+// file system has no unnamed files) shows it being created and moved. Either
+// way, a name only ever appears with the whole content.
+struct PublishingCase {
+  const char *name;
+  TPublishing publishing;
+  Names events; // "created <name>" / "moved to <name>"
+};
+
+void PrintTo(const PublishingCase &c, std::ostream *out) { *out << c.name; }
+
+class SongFilePublishing : public testing::TestWithParam<PublishingCase> {};
+
+Names FolderEvents(int watch) {
+  Names events;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+    for (char *at = buffer; at < buffer + n;) {
+      const auto *event = reinterpret_cast<const inotify_event *>(at);
+      const std::string name = event->len ? event->name : "";
+      events.push_back((event->mask & IN_CREATE ? "created " : "moved to ") +
+                       (name.starts_with(".tabulift-") ? std::string(".tabulift-PID.tmp") : name));
+      at += sizeof(inotify_event) + event->len;
+    }
+  return events;
+}
+
+TEST_P(SongFilePublishing, GivesANewFileItsNameOnlyWhenComplete) {
+  TempDir dir;
+  const int unnamed = open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (unnamed < 0)
+    GTEST_SKIP() << "the temporary folder's file system has no unnamed files";
+  close(unnamed);
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+  const fs::path file = dir.path() / "Lied.sng";
+  EXPECT_EQ(WriteFileReplacing(file, "content", TMissingFolder::Fail, GetParam().publishing), TWriteOutcome::Written);
+  EXPECT_EQ(FolderEvents(watch), GetParam().events);
+  close(watch);
+  EXPECT_EQ(ReadBytes(file), "content");
+  EXPECT_EQ(FileNames(dir.path()), Names{"Lied.sng"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SongFilePublishing, testing::Values(
+  PublishingCase{"Unnamed", TPublishing::Unnamed, {"created Lied.sng"}},
+  PublishingCase{"TemporaryName", TPublishing::TemporaryName,
+                 {"created .tabulift-PID.tmp", "moved to Lied.sng"}}),
+  [](const auto &info) { return info.param.name; });
