@@ -18,11 +18,10 @@ int OpenForComparing(const char *fileName) {
   return descriptor;
 }
 
-// True when the file holds exactly `content`: one read of a byte more than
-// expected tells a longer file apart.
+// True when the file, whose size is that of `content`, holds exactly it.
 bool HoldsExactly(int descriptor, std::string_view content) {
   thread_local std::string buffer;
-  buffer.resize(content.size() + 1);
+  buffer.resize(content.size());
   std::size_t got = 0;
   while (got < buffer.size()) {
     const ssize_t n = read(descriptor, buffer.data() + got, buffer.size() - got);
@@ -32,7 +31,7 @@ bool HoldsExactly(int descriptor, std::string_view content) {
       break;
     got += static_cast<std::size_t>(n);
   }
-  return got == content.size() && std::string_view(buffer.data(), got) == content;
+  return got == content.size() && std::string_view(buffer) == content;
 }
 
 } // namespace

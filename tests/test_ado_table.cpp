@@ -269,3 +269,31 @@ TEST(ADOConnection, WithoutADataSourceItCannotOpen) {
   EXPECT_EQ(ErrorOf([&] { connection.Open(); }),
             "The connection string names no database file (\"Data Source=\").");
 }
+
+// With a cell limit, the static cursor keeps what a grid shows of each value;
+// reading a cut value whole is refused rather than given short.
+TEST(ADOTable, AStaticCursorWithACellLimitKeepsTheStartOfEachValue) {
+  TADOConnection connection;
+  connection.SetConnectionString(JetConnectionString(kFixtures / "lieder.mdb"));
+  TADOTable table;
+  table.SetConnection(&connection);
+  table.SetTableName("Lieder");
+  table.SetCellLimit(300);
+  table.Open();
+  const int text = table.FieldByName("Liedtext").Index();
+  const int title = table.FieldByName("Titel").Index();
+  EXPECT_EQ(ErrorOf([&] { table.SetCellLimit(10); }), "ADOTable1: Cannot perform this operation on an open dataset");
+
+  OpenTable whole(kFixtures / "lieder.mdb", "Lieder", TCursorType::ctStatic);
+  const int longText = 10; // row 11, "Langer Text": some 40,000 characters
+  ASSERT_GT(whole.table.Cell(longText, text).size(), 300u);
+  EXPECT_EQ(table.Cell(longText, text), whole.table.Cell(longText, text).substr(0, 300));
+  for (int row = 0; row < table.RecordCount(); ++row)
+    EXPECT_EQ(table.Cell(row, title), whole.table.Cell(row, title));
+
+  for (int row = 0; row < longText; ++row)
+    table.Next();
+  EXPECT_EQ(table.AsString(title), "Langer Text");
+  EXPECT_EQ(ErrorOf([&] { table.AsString(text); }),
+            "ADOTable1: Das Feld 'Liedtext' von Zeile 11 ist nur gek\xC3\xBCrzt geladen, f\xC3\xBCr die Anzeige");
+}

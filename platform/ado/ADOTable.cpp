@@ -37,6 +37,11 @@ void TADOTable::SetCursorType(TCursorType cursorType) {
   FCursorType = cursorType;
 }
 
+void TADOTable::SetCellLimit(std::size_t bytes) {
+  CheckInactive();
+  FCellLimit = bytes;
+}
+
 std::unique_ptr<TIsolatedRows> TADOTable::OpenRows() {
   if (!FConnection)
     Fail("Missing Connection or ConnectionString");
@@ -54,21 +59,13 @@ void TADOTable::Open() {
     fields.emplace_back(column.Name, static_cast<int>(fields.size()), column.DataType);
 
   if (FCursorType == TCursorType::ctStatic) {
-    std::string text;
-    std::vector<std::size_t> ends;
-    // The count is the file's word: a damaged one must not reserve for rows
-    // that are not there. Past the cap the snapshot grows as it is read.
-    constexpr int kReservedRows = 1 << 16;
-    ends.reserve(static_cast<std::size_t>(std::clamp(rows->RowCount(), 0, kReservedRows)) * fields.size());
-    int recordCount = 0;
-    for (; rows->Next(); ++recordCount)
-      for (std::size_t i = 0; i < fields.size(); ++i) {
-        text += rows->Value(static_cast<int>(i));
-        ends.push_back(text.size());
-      }
-    FCellText = std::move(text);
-    FCellEnds = std::move(ends);
-    FRecordCount = recordCount;
+    // The count is the file's word: the snapshot reserves for no more rows
+    // than it can trust.
+    TCellSnapshot snapshot(fields.size(), FCellLimit, static_cast<std::size_t>(std::max(rows->RowCount(), 0)));
+    while (rows->Next())
+      snapshot.AddRow([&rows](std::size_t column) -> const AnsiString & { return rows->Value(static_cast<int>(column)); });
+    FRecordCount = snapshot.RowCount();
+    FSnapshot = std::move(snapshot);
     FRecord = 0;
   } else {
     FOnRow = rows->Next();
@@ -82,8 +79,7 @@ void TADOTable::Open() {
 void TADOTable::Close() {
   FActive = false;
   FFields.clear();
-  FCellText = {};
-  FCellEnds = {};
+  FSnapshot = {};
   FRecordCount = 0;
   FRows.reset();
   FOnRow = false;
@@ -140,14 +136,17 @@ AnsiString TADOTable::AsString(int fieldIndex) const {
   if (Eof())
     Fail("Either BOF or EOF is True, or the current record has been deleted. "
          "Requested operation requires a current record.");
-  return FCursorType == TCursorType::ctStatic ? AnsiString(Cell(FRecord, fieldIndex)) : FRows->Value(fieldIndex);
+  if (FCursorType != TCursorType::ctStatic)
+    return FRows->Value(fieldIndex);
+  if (FSnapshot.IsCut(FRecord, static_cast<std::size_t>(fieldIndex)))
+    Fail("Das Feld '" + AnsiToUtf8(FFields[fieldIndex].FieldName()) + "' von Zeile " + std::to_string(FRecord + 1) +
+         " ist nur gek\xC3\xBCrzt geladen, f\xC3\xBCr die Anzeige");
+  return AnsiString(FSnapshot.Cell(FRecord, static_cast<std::size_t>(fieldIndex)));
 }
 
 std::string_view TADOTable::Cell(int record, int fieldIndex) const {
   CheckField(fieldIndex);
   if (FCursorType != TCursorType::ctStatic || record < 0 || record >= FRecordCount)
     Fail("No row " + std::to_string(record) + " in this cursor");
-  const std::size_t cell = static_cast<std::size_t>(record) * FFields.size() + fieldIndex;
-  const std::size_t begin = cell == 0 ? 0 : FCellEnds[cell - 1];
-  return std::string_view(FCellText).substr(begin, FCellEnds[cell] - begin);
+  return FSnapshot.Cell(record, static_cast<std::size_t>(fieldIndex));
 }

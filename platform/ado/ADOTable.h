@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ado/CellSnapshot.h"
 #include "platform/ado/DB.h"
 #include "util/Ansi.h"
 
@@ -49,6 +50,9 @@ public:
   const AnsiString &TableName() const { return FTableName; }
   void SetCursorType(TCursorType cursorType);
   TCursorType CursorType() const { return FCursorType; }
+  // ctStatic keeps at most this many bytes of each value, for a grid that shows
+  // no more; AsString then refuses a value that was cut. Whole values unless set.
+  void SetCellLimit(std::size_t bytes);
 
   // Opens the table and stands on its first row; nothing when already open.
   // On failure the table stays closed.
@@ -76,7 +80,8 @@ public:
   // The value of a field of the current row as Windows-1252 text (DB.h).
   AnsiString AsString(int fieldIndex) const;
 
-  // A static cursor's value at any row, for the grid; valid while the table is open.
+  // A static cursor's value at any row, for the grid (cut to the cell limit);
+  // valid while the table is open.
   std::string_view Cell(int record, int fieldIndex) const;
 
 private:
@@ -93,10 +98,9 @@ private:
   bool FActive = false;
   std::vector<TField> FFields;
 
-  // ctStatic: every row's values, row after row, as one text and where each
-  // value ends in it (one allocation per table, not one per value).
-  std::string FCellText;
-  std::vector<std::size_t> FCellEnds;
+  // ctStatic: every row's values.
+  std::size_t FCellLimit = TCellSnapshot::kWholeValues;
+  TCellSnapshot FSnapshot;
   int FRecordCount = 0;
   int FRecord = 0;
 
