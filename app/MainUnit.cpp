@@ -5,6 +5,7 @@
 #include <QSortFilterProxyModel>
 
 #include "app/SongsGridModel.h"
+#include "app/SongsGridSorter.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
 #include "platform/ado/ConnectionString.h"
@@ -54,8 +55,9 @@ TForm1::TForm1(std::unique_ptr<TFormDialogs> dialogs, QWidget *parent)
   ui->ACEdit1->SetACSource(acsShell);
 
   ADOTable1.SetConnection(&ADOConnection1);
+  ADOTable1.SetCellLimit(SongsGridModel::ShownBytes);
   FGridModel = new SongsGridModel(ADOTable1, this);
-  FGridSorter = new QSortFilterProxyModel(this);
+  FGridSorter = new SongsGridSorter(this);
   FGridSorter->setSourceModel(FGridModel);
   FGridSorter->setSortRole(SongsGridModel::SortRole);
   FGridSorter->setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -175,7 +177,16 @@ void TForm1::GoBtnClick() {
   const QString target = ui->ACEdit1->text();
   if (target.isEmpty())
     return;
-  RunImport(ToPath(target), ChosenColumns(ReadChoosers()), ADOTable1, ShowProgress());
+  // The grid's table keeps only what its cells show: the run reads the rows
+  // again, whole and one at a time, as the command line does. A closed table
+  // stays closed, so that the run fails as it would on it.
+  TADOTable rows(ADOTable1.Name());
+  rows.SetConnection(&ADOConnection1);
+  rows.SetTableName(ADOTable1.TableName());
+  rows.SetCursorType(TCursorType::ctOpenForwardOnly);
+  if (ADOTable1.Active())
+    rows.Open();
+  RunImport(ToPath(target), ChosenColumns(ReadChoosers()), rows, ShowProgress());
 }
 
 // A long run shows how far it is; the dialog keeps the window from input

@@ -4,14 +4,12 @@
 
 namespace {
 
-// A cell shows one line; a memo of many thousand characters would only slow
-// painting down, so it is cut to what a cell can show.
-constexpr std::size_t kShownBytes = 300;
-
 QString FromAnsi(std::string_view text) { return QString::fromStdU16String(AnsiToUtf16(text)); }
 
+// A cell shows one line; a memo of many thousand characters would only slow
+// painting down, so it is cut to what a cell can show.
 QString CellText(std::string_view value) {
-  AnsiString line(value.substr(0, kShownBytes));
+  AnsiString line(value.substr(0, SongsGridModel::ShownBytes));
   for (char &c : line)
     if (c == '\r' || c == '\n' || c == '\t')
       c = ' ';

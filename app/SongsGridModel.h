@@ -20,6 +20,8 @@ public:
 
   // The role the grid sorts by: numbers as numbers, everything else as text.
   static constexpr int SortRole = Qt::UserRole;
+  // What a cell shows of a value, in bytes; the table need keep no more.
+  static constexpr std::size_t ShownBytes = 300;
 
 private:
   const TADOTable &FTable;
