@@ -7,11 +7,17 @@
 
 namespace {
 
+// A text's collation key is taken from its start only: a key grows with its
+// text, and few texts of a column begin alike for this long. Rows whose
+// starts collate equal are then put in order by their whole texts.
+constexpr qsizetype kKeyCharacters = 64;
+
 // A row's key, the kind of its sort role's value deciding how it compares.
 struct TSortKey {
   enum TKind { Number, Text, None } Kind = None; // None: no value, last
   double Value = 0;
   std::optional<QCollatorSortKey> Collated;
+  bool Partial = false; // the key is of the text's start only
 };
 
 bool Before(const TSortKey &left, const TSortKey &right) {
@@ -70,21 +76,42 @@ std::vector<int> SongsGridSorter::WorkOutRanks(int column) const {
       key.Kind = TSortKey::Number;
       key.Value = value.toDouble();
     } else {
+      const QString text = value.toString();
       key.Kind = TSortKey::Text;
-      key.Collated.emplace(collator.sortKey(value.toString()));
+      key.Partial = text.size() > kKeyCharacters;
+      key.Collated.emplace(collator.sortKey(key.Partial ? text.left(kKeyCharacters) : text));
     }
   }
+  const auto keyOf = [&keys](int row) -> const TSortKey & { return keys[static_cast<std::size_t>(row)]; };
+  const auto wholeText = [&](int row) { return source->index(row, column).data(sortRole()).toString(); };
   std::vector<int> order(static_cast<std::size_t>(rows));
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-    return Before(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
-  });
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return Before(keyOf(a), keyOf(b)); });
+
+  // Equal keys share a rank, so that the proxy's stable sort keeps their
+  // order; equal keys of text starts are told apart by the whole texts first.
   std::vector<int> ranks(static_cast<std::size_t>(rows));
-  int rank = 0;
-  for (std::size_t place = 0; place < order.size(); ++place) {
-    if (place > 0 && Before(keys[static_cast<std::size_t>(order[place - 1])], keys[static_cast<std::size_t>(order[place])]))
+  int rank = -1;
+  for (auto run = order.begin(); run != order.end();) {
+    const auto runEnd = std::find_if(run, order.end(), [&](int row) { return Before(keyOf(*run), keyOf(row)); });
+    const bool partial = std::any_of(run, runEnd, [&](int row) { return keyOf(row).Partial; });
+    if (!partial) {
       ++rank;
-    ranks[static_cast<std::size_t>(order[place])] = rank;
+      for (auto place = run; place != runEnd; ++place)
+        ranks[static_cast<std::size_t>(*place)] = rank;
+    } else {
+      std::vector<std::pair<QString, int>> texts;
+      for (auto place = run; place != runEnd; ++place)
+        texts.emplace_back(wholeText(*place), *place);
+      std::stable_sort(texts.begin(), texts.end(),
+                       [&collator](const auto &a, const auto &b) { return collator.compare(a.first, b.first) < 0; });
+      for (std::size_t place = 0; place < texts.size(); ++place) {
+        if (place == 0 || collator.compare(texts[place - 1].first, texts[place].first) != 0)
+          ++rank;
+        ranks[static_cast<std::size_t>(texts[place].second)] = rank;
+      }
+    }
+    run = runEnd;
   }
   return ranks;
 }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <sched.h>
 #include <sys/utsname.h>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +23,8 @@
 #include "import/ImportRun.h"
 #include "bench/ChildProcess.h"
 #include "bench/LibmdbFloor.h"
+#include "bench/SnapshotMemory.h"
+#include "bench/WriteFloors.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADOTable.h"
 #include "platform/ado/ConnectionString.h"
@@ -83,37 +86,6 @@ TImportResult Convert(const fs::path &database, const fs::path &target) {
   return RunImport(target, ChosenColumns(PresetColumnChoosers(table.Fields())), table);
 }
 
-struct TFileToWrite {
-  std::string Path;
-  std::size_t Size;
-};
-
-// The names and sizes of the files a conversion wrote, as written into `folder`.
-std::vector<TFileToWrite> FilesLike(const fs::path &written, const fs::path &folder) {
-  std::vector<TFileToWrite> files;
-  for (const fs::directory_entry &entry : fs::directory_iterator(written))
-    files.push_back({(folder / entry.path().filename()).string(), static_cast<std::size_t>(entry.file_size())});
-  std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.Path < b.Path; });
-  return files;
-}
-
-// The write floor: each file written under a temporary name and renamed into
-// place, as the conversion does, with nothing else around it.
-void WriteFiles(const fs::path &folder, const std::vector<TFileToWrite> &files) {
-  fs::create_directory(folder);
-  std::size_t largest = 0;
-  for (const TFileToWrite &file : files)
-    largest = std::max(largest, file.Size);
-  const std::string bytes(largest, 'x');
-  const std::string temporary = (folder / ".floor").string();
-  for (const TFileToWrite &file : files) {
-    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (descriptor < 0 || write(descriptor, bytes.data(), file.Size) != static_cast<ssize_t>(file.Size) ||
-        close(descriptor) != 0 || rename(temporary.c_str(), file.Path.c_str()) != 0)
-      throw std::runtime_error("cannot write " + file.Path + ": " + std::strerror(errno));
-  }
-}
-
 struct TFigure {
   std::string Label;
   std::function<void()> Prepare; // untimed, before each run
@@ -134,6 +106,35 @@ void MeasureInTurns(std::vector<TFigure> &figures, int repeat) {
         figure.Prepare();
       figure.Best = std::min(figure.Best, Seconds(figure.Run));
     }
+}
+
+// Runs `run` with this process and the reader processes it starts on one
+// core, as on a machine whose other core is busy.
+std::function<void()> OnOneCore(std::function<void()> run) {
+  return [run = std::move(run)] {
+    cpu_set_t all, one;
+    sched_getaffinity(0, sizeof all, &all);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+      if (CPU_ISSET(cpu, &all)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    sched_setaffinity(0, sizeof one, &one);
+    run();
+    sched_setaffinity(0, sizeof all, &all);
+  };
+}
+
+// Makes every file of `folder` differ from what the conversion writes, keeping
+// its size: the run has to read each one whole to tell.
+void ChangeEveryFile(const fs::path &folder) {
+  for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
+    const int descriptor = open(entry.path().c_str(), O_WRONLY);
+    if (descriptor < 0 || pwrite(descriptor, "%", 1, static_cast<off_t>(entry.file_size()) - 3) != 1 ||
+        close(descriptor) != 0)
+      throw std::runtime_error("cannot change " + entry.path().string() + ": " + std::strerror(errno));
+  }
 }
 
 // The smallest peak resident memory of `repeat` runs of tabulift-cli convert.
@@ -168,21 +169,23 @@ struct TRatio {
   double Target;
 };
 
-void PrintReport(const std::vector<TFigure> &figures, long bigKilobytes, long smallKilobytes, long rows,
-                 std::size_t files, std::size_t fileBytes, int repeat, const std::vector<TRatio> &ratios) {
+void PrintReport(const std::vector<TFigure> &figures, const std::vector<std::pair<std::string, double>> &memory,
+                 long rows, std::size_t files, std::size_t fileBytes, int repeat, const std::vector<TRatio> &ratios) {
   std::printf("Tabulift benchmark: table %s, %ld rows, %zu files of %.1f MB written; best of %d runs\n",
               kTable, rows, files, static_cast<double>(fileBytes) / 1e6, repeat);
   std::printf("Machine: %s\n\n", Machine().c_str());
   std::printf("| figure | best |\n|---|---:|\n");
   for (const TFigure &figure : figures)
     std::printf("| %s | %.3f s |\n", figure.Label.c_str(), figure.Best);
-  std::printf("| peak memory of tabulift-cli convert, %ld rows | %.1f MB |\n", rows, bigKilobytes / 1024.0);
-  std::printf("| peak memory of tabulift-cli convert, 12 rows | %.1f MB |\n\n", smallKilobytes / 1024.0);
-  std::printf("| ratio | measured | target | |\n|---|---:|---:|---|\n");
+  for (const auto &[label, megabytes] : memory)
+    std::printf("| %s | %.1f MB |\n", label.c_str(), megabytes);
+  std::printf("\n| ratio | measured | target | |\n|---|---:|---:|---|\n");
   for (const TRatio &ratio : ratios)
     std::printf("| %s | %.2f | <= %.2f | %s |\n", ratio.Label.c_str(), ratio.Value, ratio.Target,
                 ratio.Value <= ratio.Target ? "met" : "MISSED");
 }
+
+double Megabytes(double kilobytes) { return kilobytes / 1024.0; }
 
 int RunBenchmark(int repeat) {
   TScratchFolder scratch;
@@ -192,40 +195,92 @@ int RunBenchmark(int repeat) {
 
   // Memory first, while the benchmark itself is small (RunChild).
   const fs::path songs = scratch.Path() / "songs";
-  std::fprintf(stderr, "Measuring the peak memory of tabulift-cli convert ...\n");
+  std::fprintf(stderr, "Measuring the peak memory of tabulift-cli convert and of the static cursor ...\n");
   const long bigKilobytes = PeakKilobytes(database, songs, repeat);
   const long smallKilobytes = PeakKilobytes(TABULIFT_SMALL_DATABASE, songs, repeat);
+  // The static cursor's fixed part: the program holding the 12 rows of the example.
+  const TSnapshotMemory fixed = MeasureSnapshot(TABULIFT_SMALL_DATABASE, kTable, 0, scratch.Path(), repeat);
+  const TSnapshotMemory table = MeasureSnapshot(database, kTable, 0, scratch.Path(), repeat);
+  constexpr long kManyRows = 250000;
+  const TSnapshotMemory many = MeasureSnapshot(database, kTable, kManyRows, scratch.Path(), 1);
+  const auto snapshotRatio = [&fixed](const TSnapshotMemory &memory) {
+    return 1024.0 * static_cast<double>(memory.PeakKilobytes - fixed.PeakKilobytes) /
+           static_cast<double>(memory.ShownBytes);
+  };
 
   // One conversion first, untimed: it warms the caches and gives the files
-  // the write floor writes.
+  // the write floors write.
   fs::remove_all(songs);
   const TImportResult reference = Convert(database, songs);
-  const fs::path floorFolder = scratch.Path() / "floor";
+  const fs::path floorFolder = scratch.Path() / "floor", again = scratch.Path() / "again",
+                 changed = scratch.Path() / "changed";
   const std::vector<TFileToWrite> files = FilesLike(songs, floorFolder);
+  const std::vector<TFileToWrite> filesOverExisting = FilesLike(songs, again);
   std::size_t fileBytes = 0;
   for (const TFileToWrite &file : files)
     fileBytes += file.Size;
+  Convert(database, again);
+  Convert(database, changed);
 
+  const auto freshFloor = [&] { fs::remove_all(floorFolder); };
   std::vector<TFigure> figures = {
       {"read floor: libmdb alone", {}, [&] { ReadWithLibmdb(database, kTable); }},
-      {"write floor: open, write, close, rename", [&] { fs::remove_all(floorFolder); },
-       [&] { WriteFiles(floorFolder, files); }},
+      {"write floor: open, write, close, rename", freshFloor, [&] { WriteFilesRenamed(floorFolder, files); }},
+      {"write floor: open(O_TMPFILE), write, linkat, close", freshFloor,
+       [&] { WriteFilesUnnamed(floorFolder, files); }},
+      {"write floor over existing files: open, write, close, rename", {},
+       [&] { WriteFilesRenamed(again, filesOverExisting); }},
       {"data layer, forward-only cursor", {}, [&] { ReadThroughDataLayer(database, TCursorType::ctOpenForwardOnly); }},
       {"data layer, static cursor", {}, [&] { ReadThroughDataLayer(database, TCursorType::ctStatic); }},
-      {"conversion: import run into a fresh folder", [&] { fs::remove_all(songs); }, [&] { Convert(database, songs); }},
+      {"conversion: import run into an empty folder", [&] { fs::remove_all(songs); }, [&] { Convert(database, songs); }},
+      {"re-run, unchanged", [&] { Convert(database, songs); }, [&] { Convert(database, songs); }},
+      {"re-run, every song changed", [&] { ChangeEveryFile(changed); }, [&] { Convert(database, changed); }},
+      {"one core: read floor", {}, OnOneCore([&] { ReadWithLibmdb(database, kTable); })},
+      {"one core: write floor, O_TMPFILE", freshFloor, OnOneCore([&] { WriteFilesUnnamed(floorFolder, files); })},
+      {"one core: conversion into an empty folder", [&] { fs::remove_all(songs); },
+       OnOneCore([&] { Convert(database, songs); })},
   };
   std::fprintf(stderr, "Measuring, %d runs of each figure ...\n", repeat);
   MeasureInTurns(figures, repeat);
 
-  const double readFloor = figures[0].Best, writeFloor = figures[1].Best;
-  const std::vector<TRatio> ratios = {
-      {"data layer (forward-only) / read floor", figures[2].Best / readFloor, 1.3},
-      {"data layer (static) / read floor", figures[3].Best / readFloor, 1.6},
-      {"conversion / (read floor + write floor)", figures[4].Best / (readFloor + writeFloor), 1.25},
-      {"peak memory, " + std::to_string(reference.RowsRead) + " rows / 12 rows",
-       static_cast<double>(bigKilobytes) / static_cast<double>(smallKilobytes), 1.2},
+  const auto best = [&figures](std::string_view label) {
+    for (const TFigure &figure : figures)
+      if (figure.Label == label)
+        return figure.Best;
+    throw std::logic_error("no figure " + std::string(label));
   };
-  PrintReport(figures, bigKilobytes, smallKilobytes, reference.RowsRead, files.size(), fileBytes, repeat, ratios);
+  const double readFloor = best("read floor: libmdb alone"),
+               unnamedFloor = best("write floor: open(O_TMPFILE), write, linkat, close"),
+               conversion = best("conversion: import run into an empty folder");
+  const std::string rowsText = std::to_string(reference.RowsRead);
+  const std::vector<TRatio> ratios = {
+      {"data layer (forward-only) / read floor", best("data layer, forward-only cursor") / readFloor, 1.3},
+      {"data layer (static) / read floor", best("data layer, static cursor") / readFloor, 1.6},
+      {"conversion / (read floor + O_TMPFILE write floor)", conversion / (readFloor + unnamedFloor), 1.1},
+      {"one core: conversion / (read floor + O_TMPFILE write floor)",
+       best("one core: conversion into an empty folder") /
+           (best("one core: read floor") + best("one core: write floor, O_TMPFILE")),
+       1.1},
+      {"re-run unchanged / conversion", best("re-run, unchanged") / conversion, 0.5},
+      {"re-run every song changed / write floor over existing files",
+       best("re-run, every song changed") / best("write floor over existing files: open, write, close, rename"), 1.3},
+      {"peak memory, " + rowsText + " rows / 12 rows",
+       static_cast<double>(bigKilobytes) / static_cast<double>(smallKilobytes), 1.2},
+      {"static cursor above its fixed part / shown text, " + rowsText + " rows", snapshotRatio(table), 1.2},
+      {"static cursor above its fixed part / shown text, 250000 rows", snapshotRatio(many), 1.2},
+  };
+  const std::vector<std::pair<std::string, double>> memory = {
+      {"peak memory of tabulift-cli convert, " + rowsText + " rows", Megabytes(bigKilobytes)},
+      {"peak memory of tabulift-cli convert, 12 rows", Megabytes(smallKilobytes)},
+      {"static cursor as the window keeps it, 12 rows (the fixed part)", Megabytes(fixed.PeakKilobytes)},
+      {"static cursor as the window keeps it, " + rowsText + " rows (shown text " +
+           std::to_string(table.ShownBytes / 1000000) + " MB)",
+       Megabytes(table.PeakKilobytes)},
+      {"static cursor, 250000 rows, the table's rows again and again (shown text " +
+           std::to_string(many.ShownBytes / 1000000) + " MB)",
+       Megabytes(many.PeakKilobytes)},
+  };
+  PrintReport(figures, memory, reference.RowsRead, files.size(), fileBytes, repeat, ratios);
   return 0;
 }
 
@@ -237,8 +292,12 @@ int main(int argc, char **argv) {
                "tabulift-bench"};
   int repeat = 7;
   app.add_option("--repeat", repeat, "Runs of each figure; the best counts")->check(CLI::PositiveNumber);
+  std::vector<std::string> snapshot; // the child of the static cursor's memory figure
+  app.add_option("--snapshot", snapshot)->expected(3)->group("");
   CLI11_PARSE(app, argc, argv);
   try {
+    if (!snapshot.empty())
+      return KeepSnapshot(snapshot[0], snapshot[1], std::stol(snapshot[2]));
     return RunBenchmark(repeat);
   } catch (const std::exception &error) {
     std::fprintf(stderr, "tabulift-bench: %s\n", error.what());

@@ -39,11 +39,14 @@ std::vector<int> Order(QSortFilterProxyModel &proxy, QAbstractItemModel &source,
 
 // The ranks give the order the plain proxy gives, both ways: collation with
 // umlauts and letter case ignored, equal keys in their rows' order, numbers by
-// value, rows without a value last.
+// value, rows without a value last, long texts by their whole text.
 TEST(SongsGridSorter, SortsAsThePlainProxy) {
   const std::vector<QVariantList> columns = {
       {"Zion", "äpfel", "Apfel", "apfel", "Über", "uber", "", "Ende", "ende", "Ärger", "10 Gebote", "2 Wege"},
-      {3.5, QVariant(), -1.0, 10.0, 2.0, QVariant(), 2.0, 0.0}};
+      {3.5, QVariant(), -1.0, 10.0, 2.0, QVariant(), 2.0, 0.0},
+      // Long texts that begin alike: their keys are of their starts only.
+      {QString(70, 'x') + "b", QString(70, 'x') + "a", QString(70, 'X') + "a", QString(64, 'x'), QString(70, 'x') + "b",
+       QString(63, 'x') + "y", QString(100, 'w')}};
   for (const QVariantList &values : columns)
     for (const Qt::SortOrder direction : {Qt::AscendingOrder, Qt::DescendingOrder}) {
       const auto model = ColumnOf(values);
