@@ -54,9 +54,8 @@ int KeepSnapshot(const fs::path &database, const std::string &table, long rows) 
       if (!reader->Next())
         throw std::runtime_error("the table has no rows");
     }
-    snapshot.AddRow([&reader](std::size_t column) -> const AnsiString & {
-      return reader->Value(static_cast<int>(column));
-    });
+    snapshot.AddRow(
+        [&reader](std::size_t column) -> const AnsiString & { return reader->Value(static_cast<int>(column)); });
   }
   reader.reset();
   std::printf("%lld\n", ShownText(snapshot));
@@ -68,9 +67,9 @@ TSnapshotMemory MeasureSnapshot(const fs::path &database, const std::string &tab
   TSnapshotMemory memory{std::numeric_limits<long>::max(), 0};
   const fs::path output = scratch / "snapshot-bytes";
   for (int round = 0; round < repeat; ++round)
-    memory.PeakKilobytes = std::min(
-        memory.PeakKilobytes,
-        RunChild({"/proc/self/exe", "--snapshot", database.string(), table, std::to_string(rows)}, output));
+    memory.PeakKilobytes =
+        std::min(memory.PeakKilobytes,
+                 RunChild({"/proc/self/exe", "--snapshot", database.string(), table, std::to_string(rows)}, output));
   std::ifstream(output) >> memory.ShownBytes;
   if (memory.PeakKilobytes <= SelfPeakKilobytes())
     throw std::runtime_error("the snapshot's peak memory cannot be told from the benchmark's own");

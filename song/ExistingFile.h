@@ -7,11 +7,11 @@
 
 struct TExistingFile {
   enum TKind {
-    Missing,       // nothing has the name (or its folder is missing)
-    SameContent,   // a regular file holding exactly the new bytes
-    OtherContent,  // a regular file holding other bytes
-    NotRegular,    // a symbolic link, directory, pipe, device, ...
-    Unknown        // the name is there but cannot be opened for reading
+    Missing,      // nothing has the name (or its folder is missing)
+    SameContent,  // a regular file holding exactly the new bytes
+    OtherContent, // a regular file holding other bytes
+    NotRegular,   // a symbolic link, directory, pipe, device, ...
+    Unknown       // the name is there but cannot be opened for reading
   };
   TKind Kind = Missing;
   mode_t Mode = 0; // of a regular file or a directory, as opened

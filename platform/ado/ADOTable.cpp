@@ -63,7 +63,8 @@ void TADOTable::Open() {
     // than it can trust.
     TCellSnapshot snapshot(fields.size(), FCellLimit, static_cast<std::size_t>(std::max(rows->RowCount(), 0)));
     while (rows->Next())
-      snapshot.AddRow([&rows](std::size_t column) -> const AnsiString & { return rows->Value(static_cast<int>(column)); });
+      snapshot.AddRow(
+          [&rows](std::size_t column) -> const AnsiString & { return rows->Value(static_cast<int>(column)); });
     FRecordCount = snapshot.RowCount();
     FSnapshot = std::move(snapshot);
     FRecord = 0;
