@@ -99,11 +99,14 @@ double Seconds(const std::function<void()> &run) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Each run starts with nothing of the last one left to write back: otherwise
+// the disk's flushing of one figure's files falls into the next figure's time.
 void MeasureInTurns(std::vector<TFigure> &figures, int repeat) {
   for (int round = 0; round < repeat; ++round)
     for (TFigure &figure : figures) {
       if (figure.Prepare)
         figure.Prepare();
+      sync();
       figure.Best = std::min(figure.Best, Seconds(figure.Run));
     }
 }
