@@ -15,6 +15,7 @@
 #include "tests/CliRun.h"
 #include "tests/SongFiles.h"
 #include "tests/TempDir.h"
+#include "tests/Unpacked.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<AnsiString>;
@@ -135,18 +136,79 @@ TEST(DamagedDatabase, APropertyBlobThatHungLibmdbDoesNotMatter) {
   EXPECT_EQ(FileNames(dir.path() / "songs").size(), 10u);
 }
 
-// The row count of Lieder's table definition says 2^31 - 1; the snapshot holds
-// the 12 rows there are, and nothing is reserved for the rest.
-TEST(DamagedDatabase, ARowCountBeyondTheRowsReadsTheRowsThereAre) {
-  TempDir dir;
-  std::string bytes = Fixture(std::string::npos);
-  const std::size_t rowCount = 24 * 4096 + 16; // page 24 holds the definition
-  ASSERT_EQ(bytes.substr(rowCount, 4), std::string("\x0C\0\0\0", 4));
-  bytes.replace(rowCount, 4, "\xFF\xFF\xFF\x7F");
-  const fs::path file = dir.path() / "Lieder.mdb";
-  std::ofstream(file, std::ios::binary) << bytes;
-  EXPECT_EQ(ReadEverything(file), "14 rows");
+std::string Incomplete(const std::string &table, const fs::path &file, long expected, int read) {
+  return "Tabelle '" + table + "' in '" + file.string() + "': " + std::to_string(expected) + " Zeilen erwartet, " +
+         std::to_string(read) + " gelesen. Die Datei ist vermutlich besch\xC3\xA4" "digt.";
 }
+
+// A table whose definition counts more rows than can be read. The forward-only
+// cursor (the command line) ends with the error after the rows it read; the
+// static one (the grid) keeps the rows it read and says it is incomplete.
+struct MissingRowsCase {
+  const char *name;
+  const char *fixture;
+  std::function<void(std::string &)> damage;
+  long expected; // the definition's row count
+  int read;      // the rows still there
+};
+
+void PrintTo(const MissingRowsCase &c, std::ostream *out) { *out << c.name; }
+
+const MissingRowsCase kMissingRows[] = {
+    // 300 rows on pages 26 to 31, row 2 deleted, row 1 moved to page 31
+    {"CutAtAPageBoundary", "overflow.mdb", [](std::string &bytes) { bytes.resize(31 * 4096); }, 299, 253},
+    // Lieder's 12 rows on page 27, whose header no longer says "data page"
+    {"DamagedDataPage", "lieder.mdb", [](std::string &bytes) { bytes[27 * 4096] = 0; }, 12, 0},
+    // the definition's row count says 2^31 - 1; nothing is reserved for them
+    {"RowCountBeyondTheRows", "lieder.mdb",
+     [](std::string &bytes) { bytes.replace(24 * 4096 + 16, 4, "\xFF\xFF\xFF\x7F"); }, 2147483647, 12},
+};
+
+class MissingRows : public testing::TestWithParam<MissingRowsCase> {
+protected:
+  void SetUp() override {
+    std::string bytes = ReadBytes(kFixtures / GetParam().fixture);
+    GetParam().damage(bytes);
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+
+  std::string Error() const { return Incomplete("Lieder", file, GetParam().expected, GetParam().read); }
+
+  TempDir dir;
+  fs::path file = dir.path() / "Lieder.mdb";
+};
+
+TEST_P(MissingRows, TheCommandLineWritesWhatItReadThenFails) {
+  const TCliRun run = RunCli({"convert", file.string(), "Lieder", (dir.path() / "songs").string()});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find(Error()), std::string::npos) << run.Err;
+  const std::size_t written = fs::exists(dir.path() / "songs") ? FileNames(dir.path() / "songs").size() : 0;
+  EXPECT_EQ(written, static_cast<std::size_t>(GetParam().read) - (GetParam().read == 12 ? 2 : 0)); // lieder.mdb: 2 rows without text
+}
+
+TEST_P(MissingRows, TheGridKeepsWhatItReadAndSaysItIsIncomplete) {
+  TADOConnection connection;
+  connection.SetConnectionString(JetConnectionString(file));
+  TADOTable table;
+  table.SetConnection(&connection);
+  table.SetTableName("Lieder");
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), GetParam().read);
+  EXPECT_EQ(table.Incomplete(), Error());
+  std::string error;
+  int rows = 0;
+  try {
+    for (table.First(); !table.Eof(); table.Next())
+      ++rows;
+  } catch (const EDatabaseError &raised) {
+    error = raised.what();
+  }
+  EXPECT_EQ(rows, GetParam().read);
+  EXPECT_EQ(error, Error()); // walking the rows, as the import run does, ends in the error
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissingRows, testing::ValuesIn(kMissingRows),
+                         [](const testing::TestParamInfo<MissingRowsCase> &info) { return std::string(info.param.name); });
 
 // The saved fuzzing inputs, replayed through the reader processes: each must
 // end as it was recorded to end. An input that crashes our own code in the
@@ -167,17 +229,6 @@ std::vector<Regression> Regressions() {
       regressions.push_back(regression);
   }
   return regressions;
-}
-
-std::string Unpacked(const fs::path &packed) {
-  std::string bytes;
-  if (FILE *xz = popen(("xz -dc '" + packed.string() + "'").c_str(), "r")) {
-    char block[65536];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, xz)) > 0;)
-      bytes.append(block, got);
-    pclose(xz);
-  }
-  return bytes;
 }
 
 std::string Outcome(const std::string &result, const fs::path &file) {

@@ -61,11 +61,19 @@ void TADOTable::Open() {
     constexpr int kReservedRows = 1 << 16;
     ends.reserve(static_cast<std::size_t>(std::clamp(rows->RowCount(), 0, kReservedRows)) * fields.size());
     int recordCount = 0;
-    for (; rows->Next(); ++recordCount)
-      for (std::size_t i = 0; i < fields.size(); ++i) {
-        text += rows->Value(static_cast<int>(i));
-        ends.push_back(text.size());
-      }
+    std::string incomplete;
+    try {
+      for (; rows->Next(); ++recordCount)
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+          text += rows->Value(static_cast<int>(i));
+          ends.push_back(text.size());
+        }
+    } catch (const EDatabaseError &error) {
+      incomplete = error.what();
+      ends.resize(static_cast<std::size_t>(recordCount) * fields.size()); // a row begun counts not
+      text.resize(ends.empty() ? 0 : ends.back());
+    }
+    FIncomplete = std::move(incomplete);
     FCellText = std::move(text);
     FCellEnds = std::move(ends);
     FRecordCount = recordCount;
@@ -85,6 +93,7 @@ void TADOTable::Close() {
   FCellText = {};
   FCellEnds = {};
   FRecordCount = 0;
+  FIncomplete.clear();
   FRows.reset();
   FOnRow = false;
 }
@@ -106,6 +115,8 @@ void TADOTable::First() {
   CheckActive();
   if (FCursorType == TCursorType::ctStatic) {
     FRecord = 0;
+    if (FRecordCount == 0 && !FIncomplete.empty())
+      throw EDatabaseError(FIncomplete);
   } else if (FMoved) {
     FRows = OpenRows();
     FOnRow = FRows->Next();
@@ -118,6 +129,8 @@ void TADOTable::Next() {
   if (FCursorType == TCursorType::ctStatic) {
     if (FRecord < FRecordCount)
       ++FRecord;
+    if (FRecord == FRecordCount && !FIncomplete.empty())
+      throw EDatabaseError(FIncomplete);
   } else if (FOnRow) {
     FOnRow = FRows->Next();
     FMoved = true;
