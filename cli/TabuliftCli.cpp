@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "app/ColumnPresets.h"
-#include "app/ImportRun.h"
+#include "cli/ColumnMapping.h"
 #include "cli/ProgressBar.h"
-#include "cli/SongFieldNames.h"
+#include "import/ColumnPresets.h"
+#include "import/ImportRun.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ConnectionString.h"
 
@@ -38,13 +38,6 @@ void OpenTable(TADOTable &table, TADOConnection &connection, const std::string &
   table.Open();
 }
 
-TColumnChoosers PresetChoosers(const TADOTable &table) {
-  TColumnChoosers choosers;
-  choosers.fill(ColumnChooserFor(table.Fields()));
-  AutoMapColumns(choosers, table.Fields());
-  return choosers;
-}
-
 void ListTables(const TArguments &arguments) {
   TADOConnection connection;
   Connect(connection, arguments.Database);
@@ -59,12 +52,12 @@ void ListColumns(const TArguments &arguments) {
   Connect(connection, arguments.Database);
   TADOTable table;
   OpenTable(table, connection, arguments.Table);
-  const TColumnChoosers choosers = PresetChoosers(table);
+  const TColumnChoosers choosers = PresetColumnChoosers(table.Fields());
   for (const TField &field : table.Fields()) {
     std::string fields;
     for (int songField = 0; songField < kSongFieldCount; ++songField)
       if (choosers[songField].ItemIndex == field.Index() + 1)
-        fields.append(fields.empty() ? "" : ", ").append(SongFieldName(static_cast<TSongField>(songField)));
+        fields.append(fields.empty() ? "" : ", ").append(SongFieldInfo(static_cast<TSongField>(songField)).CliName);
     std::string line = AnsiToUtf8(field.FieldName()) + "\t" + std::string(FieldTypeName(field.DataType()));
     PrintLine(fields.empty() ? line : line + "\t" + fields);
   }
@@ -75,7 +68,7 @@ void Convert(const TArguments &arguments) {
   Connect(connection, arguments.Database);
   TADOTable table;
   OpenTable(table, connection, arguments.Table);
-  TColumnChoices columns = arguments.NoPresets ? TColumnChoices{} : ChosenColumns(PresetChoosers(table));
+  TColumnChoices columns = arguments.NoPresets ? TColumnChoices{} : ChosenColumns(PresetColumnChoosers(table.Fields()));
   for (const std::string &argument : arguments.Mappings) {
     const TColumnMapping mapping = *ParseColumnMapping(argument); // checked while parsing
     columns[mapping.Field] = Utf8ToAnsi(mapping.Column);
