@@ -188,7 +188,7 @@ int RunBenchmark(int repeat) {
   TScratchFolder scratch;
   const fs::path database = scratch.Path() / "bench-20000.mdb";
   std::fprintf(stderr, "Unpacking %s ...\n", TABULIFT_BENCH_DATA);
-  RunChild({"xz", "--decompress", "--stdout", TABULIFT_BENCH_DATA}, database);
+  RunChild({"/usr/bin/xz", "--decompress", "--stdout", TABULIFT_BENCH_DATA}, database);
 
   // Memory first, while the benchmark itself is small (RunChild).
   const fs::path songs = scratch.Path() / "songs";

@@ -3,7 +3,8 @@
 
 include(GNUInstallDirs)
 
-install(TARGETS tabulift-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The reader process goes beside the programs, where they look for it.
+install(TARGETS tabulift-cli tabulift-reader RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Debian wants manual pages compressed.
 set(TABULIFT_MANPAGE ${CMAKE_CURRENT_BINARY_DIR}/tabulift-cli.1.gz)

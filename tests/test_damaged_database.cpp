@@ -236,7 +236,7 @@ std::string Outcome(const std::string &result, const fs::path &file) {
     return "reads";
   if (result.find("'" + file.string() + "'") == std::string::npos)
     return "error not naming the file: " + result;
-  const bool reader = result.find(": the reader ") != std::string::npos;
+  const bool reader = result.find(": das Leseprogramm ") != std::string::npos;
   return reader ? "contained" : "damaged";
 }
 

@@ -1,0 +1,154 @@
+#include "util/ChildProcess.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+std::vector<char *> ArgumentVector(const std::vector<std::string> &arguments) {
+  std::vector<char *> vector;
+  for (const std::string &argument : arguments)
+    vector.push_back(const_cast<char *>(argument.c_str()));
+  vector.push_back(nullptr);
+  return vector;
+}
+
+int HighestPassed(const TChildStreams &streams) {
+  int highest = 2;
+  for (const auto &[from, to] : streams.Passed)
+    highest = std::max(highest, to);
+  return highest;
+}
+
+// A descriptor passed under its own number would keep its close-on-exec flag
+// through dup2; a copy above every number taken is passed instead.
+std::vector<std::pair<int, int>> Movable(const TChildStreams &streams, std::vector<int> &copies) {
+  std::vector<std::pair<int, int>> passed;
+  for (auto [from, to] : streams.Passed) {
+    if (from == to) {
+      from = fcntl(from, F_DUPFD_CLOEXEC, HighestPassed(streams) + 1);
+      if (from < 0)
+        throw std::system_error(errno, std::generic_category(), "fcntl");
+      copies.push_back(from);
+    }
+    passed.emplace_back(from, to);
+  }
+  return passed;
+}
+
+// Runs in the forked copy: only calls that are safe after fork.
+[[noreturn]] void ExecuteForked(char *const *argv, const TChildStreams &streams,
+                                const std::vector<std::pair<int, int>> &passed) {
+  const auto open = [](const std::filesystem::path &file, int flags, int to) {
+    const int descriptor = ::open(file.c_str(), flags, 0666);
+    if (descriptor < 0 || dup2(descriptor, to) < 0)
+      _exit(127);
+    if (descriptor != to)
+      close(descriptor);
+  };
+  open(streams.Input, O_RDONLY, STDIN_FILENO);
+  open(streams.Output, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+  open(streams.Error, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+  for (const auto &[from, to] : passed)
+    if (dup2(from, to) < 0)
+      _exit(127);
+  close_range(static_cast<unsigned>(HighestPassed(streams)) + 1, ~0U, 0);
+  execv(argv[0], argv);
+  _exit(127);
+}
+
+pid_t Spawn(char *const *argv, const TChildStreams &streams, const std::vector<std::pair<int, int>> &passed) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, streams.Input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, streams.Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, streams.Error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  for (const auto &[from, to] : passed)
+    posix_spawn_file_actions_adddup2(&actions, from, to);
+  posix_spawn_file_actions_addclosefrom_np(&actions, HighestPassed(streams) + 1);
+  // Signals the caller ignores or blocks (SIGPIPE, say) are the child's default again.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t id = -1;
+  const int error = posix_spawn(&id, argv[0], &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0)
+    throw std::system_error(error, std::generic_category(), argv[0]);
+  return id;
+}
+
+} // namespace
+
+TChildProcess::TChildProcess(const std::vector<std::string> &arguments, const TChildStreams &streams,
+                             bool forkedCopy) {
+  const std::vector<char *> argv = ArgumentVector(arguments);
+  std::vector<int> copies;
+  const std::vector<std::pair<int, int>> passed = Movable(streams, copies);
+  int error = 0;
+  if (forkedCopy) {
+    // posix_spawn reports a program that cannot be run; a fork learns it only
+    // from the exit status 127, so it looks first.
+    if (access(argv[0], X_OK) != 0)
+      error = errno;
+    else if ((FId = fork()) == 0)
+      ExecuteForked(argv.data(), streams, passed);
+    else if (FId < 0)
+      error = errno;
+  } else {
+    try {
+      FId = Spawn(argv.data(), streams, passed);
+    } catch (const std::system_error &spawnError) {
+      error = spawnError.code().value();
+    }
+  }
+  for (int copy : copies)
+    close(copy);
+  if (error != 0) {
+    FId = -1;
+    throw std::system_error(error, std::generic_category(), arguments.front());
+  }
+}
+
+TChildProcess::~TChildProcess() { Kill(); }
+
+std::chrono::nanoseconds TChildProcess::CpuTime() const {
+  clockid_t clock;
+  timespec used{};
+  if (FId <= 0 || clock_getcpuclockid(FId, &clock) != 0 || clock_gettime(clock, &used) != 0)
+    return {};
+  return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+int TChildProcess::Wait(rusage *usage) {
+  int status = 0;
+  if (FId <= 0)
+    return status;
+  rusage ignored{};
+  while (wait4(FId, &status, 0, usage ? usage : &ignored) < 0 && errno == EINTR) {
+  }
+  FId = -1;
+  return status;
+}
+
+void TChildProcess::Kill() {
+  if (FId > 0) {
+    kill(FId, SIGKILL);
+    Wait();
+  }
+}
