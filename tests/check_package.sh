@@ -31,7 +31,7 @@ desktop-file-validate "$root/usr/share/applications/tabulift.desktop" ||
   fail "the desktop entry does not validate"
 "$root/usr/bin/tabulift-cli" --help | grep -q "tabulift-cli convert" ||
   fail "the installed tabulift-cli does not explain itself"
-"$root/usr/bin/tabulift-cli" tables "$root/usr/share/doc/tabulift/examples/lieder.mdb" | grep -qx Lieder ||
+"$root/usr/bin/tabulift-cli" tables "$root"/usr/share/doc/*/examples/lieder.mdb | grep -qx Lieder ||
   fail "the installed tabulift-cli does not read through the installed tabulift-reader"
 MANWIDTH=80 man -l "$root/usr/share/man/man1/tabulift-cli.1.gz" 2>/dev/null | grep -q "EXIT-STATUS" ||
   fail "the manual page does not render"
