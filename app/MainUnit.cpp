@@ -7,7 +7,6 @@
 #include "app/SongsGridModel.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
-#include "platform/ado/ConnectionString.h"
 #include "ui_MainUnit.h"
 #include "util/DUtil.h"
 
@@ -102,7 +101,7 @@ void TForm1::dxBarButton1Click() {
   if (!database)
     return;
   ADOConnection1.Close();
-  ADOConnection1.SetConnectionString(JetConnectionString(*database));
+  ADOConnection1.SetDatabaseFile(*database);
   dxBarButton2Click();
 }
 

@@ -24,7 +24,6 @@
 #include "bench/LibmdbFloor.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADOTable.h"
-#include "platform/ado/ConnectionString.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +55,7 @@ private:
 
 void OpenTable(TADOConnection &connection, TADOTable &table, const fs::path &database,
                TCursorType cursor) {
-  connection.SetConnectionString(JetConnectionString(database));
+  connection.SetDatabaseFile(database);
   table.SetConnection(&connection);
   table.SetTableName(kTable);
   table.SetCursorType(cursor);

@@ -10,7 +10,6 @@
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
 #include "platform/ado/ADOConnection.h"
-#include "platform/ado/ConnectionString.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ struct TArguments {
 void PrintLine(std::string_view utf8) { std::printf("%.*s\n", static_cast<int>(utf8.size()), utf8.data()); }
 
 void Connect(TADOConnection &connection, const std::string &database) {
-  connection.SetConnectionString(JetConnectionString(database));
+  connection.SetDatabaseFile(database);
 }
 
 // Forward-only: the rows stream past, so memory does not grow with the table.

@@ -339,6 +339,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 "The database '%s' is damaged and cannot be read."}),
     [](const testing::TestParamInfo<BadFileCase> &info) { return std::string(info.param.name); });
 
+// The file is kept beside the connection string, not parsed back out of it:
+// what follows a ";" in a file name could read as the string's next entry.
+TEST(ADOConnection, OpensAFileWhoseNameLooksLikeConnectionStringEntries) {
+  TempDir dir;
+  for (const char *name : {"semi;colon.mdb", "Lieder;Persist Security Info=True.mdb", "a;Data Source=b.mdb", ";"}) {
+    const fs::path file = dir.path() / name;
+    fs::copy_file(kFixtures / "lieder.mdb", file);
+    TADOConnection connection;
+    connection.SetDatabaseFile(file);
+    EXPECT_EQ(connection.ConnectionString(), JetConnectionString(file)); // shown as set
+    Names names;
+    EXPECT_EQ(ErrorOf([&] { connection.GetTableNames(names); }), "(no error)") << name;
+    EXPECT_EQ(names, (Names{"Leer", "Lieder", "Songs"})) << name;
+  }
+}
+
 TEST(ADOConnection, WithoutADataSourceItCannotOpen) {
   TADOConnection connection;
   EXPECT_EQ(ErrorOf([&] { connection.Open(); }),

@@ -93,3 +93,13 @@ TEST(CommandLine, AnErrorKeepsTheFilesWrittenBefore) {
   EXPECT_NE(run.Err.find("Cannot create file"), std::string::npos) << run.Err;
   EXPECT_EQ(FileNames(dir.path()).size(), 5u); // rows 1 to 4 and the directory in the way
 }
+
+// Any name the file system allows opens, ";" and "=" in it too.
+TEST(CommandLine, ADatabaseWhoseNameHoldsASemicolonOpens) {
+  TempDir dir;
+  const fs::path database = dir.path() / "semi;Persist Security Info=True.mdb";
+  fs::copy_file(kDatabase, database);
+  const TCliRun run = RunCli({"convert", database.string(), "Lieder", (dir.path() / "songs").string()});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(FileNames(dir.path() / "songs").size(), 10u);
+}
