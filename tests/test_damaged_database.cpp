@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
@@ -34,11 +35,11 @@ std::string RandomBytes(std::size_t count) {
 }
 
 // Opens the file, lists it, and reads every value of every table; the number
-// of rows read, or the error.
-std::string ReadEverything(const fs::path &file) {
+// of rows read, or the error. `values` gets every table's name and values.
+std::string ReadEverything(const fs::path &file, std::string *values = nullptr) {
   try {
     TADOConnection connection;
-    connection.SetConnectionString(JetConnectionString(file));
+    connection.SetDatabaseFile(file);
     Names names;
     connection.GetTableNames(names);
     int rows = 0;
@@ -47,9 +48,12 @@ std::string ReadEverything(const fs::path &file) {
       table.SetConnection(&connection);
       table.SetTableName(name);
       table.Open();
+      if (values)
+        *values += name + "\n";
       for (table.First(); !table.Eof(); table.Next(), ++rows)
         for (const TField &field : table.Fields())
-          table.AsString(field.Index());
+          if (const AnsiString value = table.AsString(field.Index()); values)
+            *values += value + "\x1F";
     }
     return std::to_string(rows) + " rows";
   } catch (const EDatabaseError &error) {
@@ -210,6 +214,27 @@ TEST_P(MissingRows, TheGridKeepsWhatItReadAndSaysItIsIncomplete) {
 INSTANTIATE_TEST_SUITE_P(Cases, MissingRows, testing::ValuesIn(kMissingRows),
                          [](const testing::TestParamInfo<MissingRowsCase> &info) { return std::string(info.param.name); });
 
+// Row 11's memo of 40,000 characters lies on pages 29 to 48; with the last
+// one cut off, libmdb read page 47 again in its place and the song came with
+// a piece twice.
+TEST(DamagedDatabase, AMemoWhosePagesAreCutOffIsAnError) {
+  TempDir dir;
+  const fs::path file = dir.path() / "Lieder.mdb";
+  std::ofstream(file, std::ios::binary) << Fixture(48 * 4096);
+  const std::string error = "The table 'Lieder' in '" + file.string() + "' is damaged and cannot be read.";
+  TADOConnection connection;
+  connection.SetDatabaseFile(file);
+  TADOTable table;
+  table.SetConnection(&connection);
+  table.SetTableName("Lieder");
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 10); // the rows before it
+  EXPECT_EQ(table.Incomplete(), error);
+  const TCliRun run = RunCli({"convert", file.string(), "Lieder", (dir.path() / "songs").string()});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find(error), std::string::npos) << run.Err;
+}
+
 // The saved fuzzing inputs, replayed through the reader processes: each must
 // end as it was recorded to end. An input that crashes our own code in the
 // reader shows here as "contained" where "damaged" or "reads" is recorded.
@@ -255,5 +280,77 @@ INSTANTIATE_TEST_SUITE_P(Saved, FuzzRegression, testing::ValuesIn(Regressions())
                          [](const testing::TestParamInfo<Regression> &info) {
                            std::string name = info.param.input.substr(0, info.param.input.find('.'));
                            std::erase(name, '-');
+                           return name;
+                         });
+
+// The page-cut sweep: a test database cut after a whole page, as a copy
+// broken off or a disk that lost its end leaves it. Each cut either reads
+// every value of every table as the whole file does, or ends with an error;
+// the command line either writes the same song files as from the whole file,
+// or ends with exit status 1. ./test.sh cuts after every 7th page;
+// scripts/page-cuts.sh after every page.
+struct PageCutCase {
+  const char *fixture;
+  const char *table; // the one converted
+};
+
+void PrintTo(const PageCutCase &c, std::ostream *out) { *out << c.fixture; }
+
+// Every song file in `directory`, name and content.
+std::map<std::string, std::string> SongFilesIn(const fs::path &directory) {
+  std::map<std::string, std::string> files;
+  if (fs::exists(directory))
+    for (const std::string &name : FileNames(directory))
+      files[name] = ReadBytes(directory / name);
+  return files;
+}
+
+class PageCuts : public testing::TestWithParam<PageCutCase> {};
+
+TEST_P(PageCuts, EachCutReadsEverythingOrFails) {
+  constexpr std::size_t kPage = 4096; // every test database is Jet 4 or later
+  const std::size_t step = std::getenv("TABULIFT_EVERY_PAGE_CUT") ? 1 : 7;
+  TempDir dir;
+  const fs::path whole = kFixtures / GetParam().fixture;
+  std::string expected;
+  ASSERT_TRUE(ReadEverything(whole, &expected).ends_with(" rows"));
+  ASSERT_EQ(RunCli({"convert", whole.string(), GetParam().table, (dir.path() / "whole").string()}).ExitCode, 0);
+  const auto expectedFiles = SongFilesIn(dir.path() / "whole");
+
+  const std::string bytes = ReadBytes(whole);
+  const fs::path file = dir.path() / "cut.mdb";
+  int converted = 0, failed = 0;
+  for (std::size_t cut = kPage; cut < bytes.size(); cut += step * kPage) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, cut);
+    std::string values;
+    const std::string result = ReadEverything(file, &values);
+    if (result.ends_with(" rows"))
+      EXPECT_EQ(values, expected) << "read whole after a cut at page " << cut / kPage;
+    else
+      EXPECT_NE(result.find("'" + file.string() + "'"), std::string::npos) << result;
+
+    const fs::path songs = dir.path() / ("songs-" + std::to_string(cut / kPage));
+    const TCliRun run = RunCli({"convert", file.string(), GetParam().table, songs.string()});
+    if (run.ExitCode == 0) {
+      EXPECT_EQ(SongFilesIn(songs), expectedFiles) << "converted after a cut at page " << cut / kPage;
+      ++converted;
+    } else {
+      EXPECT_EQ(run.ExitCode, 1) << run.Err;
+      EXPECT_NE(run.Err.find("'" + file.string() + "'"), std::string::npos) << run.Err;
+      ++failed;
+    }
+    fs::remove_all(songs);
+  }
+  EXPECT_GT(failed, 0); // the sweep reached the table's rows
+  RecordProperty("converted", converted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, PageCuts,
+                         testing::Values(PageCutCase{"lieder.mdb", "Lieder"}, PageCutCase{"lieder2003.mdb", "Lieder"},
+                                         PageCutCase{"lieder.accdb", "Lieder"}, PageCutCase{"overflow.mdb", "Lieder"},
+                                         PageCutCase{"typen.mdb", "Typen"}),
+                         [](const testing::TestParamInfo<PageCutCase> &info) {
+                           std::string name = info.param.fixture;
+                           std::erase(name, '.');
                            return name;
                          });

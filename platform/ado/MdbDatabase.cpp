@@ -114,31 +114,67 @@ std::string StoredText(MdbHandle *mdb, std::string_view stored) {
   return buffer.substr(0, static_cast<std::size_t>(std::max(size, 0)));
 }
 
-// A memo's head: its length in the low 30 bits, where it is kept in the top two.
+// A memo's head in the row: its length in the low 30 bits, where it is kept
+// in the top two, a pointer (row number, then page) to its first piece
+// elsewhere, four bytes unused; then, for a memo kept in the row, the memo.
+constexpr std::size_t kMemoHead = 12;
 constexpr std::uint32_t kMemoLength = 0x3FFFFFFF;
 constexpr std::uint32_t kMemoKind = 0xC0000000;
-constexpr std::uint32_t kMemoOnPages = 0; // in pieces on pages of their own, each piece pointing to the next
+constexpr std::uint32_t kMemoInRow = 0x80000000;
+constexpr std::uint32_t kMemoOnOnePage = 0x40000000; // the piece is the memo
+constexpr std::uint32_t kMemoOnPages = 0;            // each piece begins with the pointer to the next
 
-// The stored bytes of a memo kept on pages of its own. libmdb reads the head's
-// top byte as flags and gives nothing for a memo of 16 MiB or more; the
-// pieces are read here, each behind a pointer (row number, then page) and
-// beginning with the pointer to the next.
-std::string MemoOnPages(MdbHandle *mdb, const unsigned char *head, std::size_t length) {
-  std::string stored;
-  stored.reserve(length);
-  int pointer = static_cast<int>(mdb_get_int32(const_cast<unsigned char *>(head), 4));
-  while (stored.size() < length) {
-    void *page = nullptr;
-    int offset = 0;
-    std::size_t size = 0;
-    if (pointer == 0 || mdb_find_pg_row(mdb, pointer, &page, &offset, &size) != 0 || size <= 4 ||
-        offset < 0 || static_cast<std::size_t>(offset) + size > static_cast<std::size_t>(mdb->fmt->pg_size))
+// The row that a memo's pointer leads to, checked to lie in the file and in
+// its page: libmdb reads a page past the file's end as the page it read last.
+std::string_view MemoPiece(MdbHandle *mdb, std::uint32_t pointer, std::size_t fileSize) {
+  void *page = nullptr;
+  int offset = 0;
+  std::size_t size = 0;
+  const std::size_t pageSize = static_cast<std::size_t>(mdb->fmt->pg_size);
+  if ((pointer >> 8) == 0 || (pointer >> 8) >= fileSize / pageSize ||
+      mdb_find_pg_row(mdb, static_cast<int>(pointer), &page, &offset, &size) != 0 || offset < 0 ||
+      static_cast<std::size_t>(offset) + size > pageSize || static_cast<unsigned char *>(page)[0] != 0x01)
+    throw EDamagedRow();
+  return {static_cast<const char *>(page) + offset, size};
+}
+
+// The stored bytes of a memo whose head is at `head`, `fieldSize` bytes of the
+// row its field. libmdb's own reader takes the head's top byte for flags and
+// gives nothing for a memo of 16 MiB or more, and gives a memo whose pages
+// are missing wrong; here each piece is checked.
+std::string StoredMemo(MdbHandle *mdb, const unsigned char *head, std::size_t fieldSize, std::size_t fileSize) {
+  const std::uint32_t lengthAndKind = static_cast<std::uint32_t>(mdb_get_int32(const_cast<unsigned char *>(head), 0));
+  const std::size_t length = lengthAndKind & kMemoLength;
+  if (length == 0)
+    return {};
+  if (length > fileSize)
+    throw EDamagedRow(); // no memo is longer than the file
+  std::uint32_t pointer = static_cast<std::uint32_t>(mdb_get_int32(const_cast<unsigned char *>(head), 4));
+  switch (lengthAndKind & kMemoKind) {
+  case kMemoInRow:
+    if (fieldSize < kMemoHead + length)
       throw EDamagedRow();
-    auto *piece = static_cast<unsigned char *>(page) + offset;
-    pointer = static_cast<int>(mdb_get_int32(piece, 0));
-    stored.append(reinterpret_cast<const char *>(piece) + 4, std::min(size - 4, length - stored.size()));
+    return std::string(reinterpret_cast<const char *>(head) + kMemoHead, length);
+  case kMemoOnOnePage: {
+    const std::string_view piece = MemoPiece(mdb, pointer, fileSize);
+    if (piece.size() < length)
+      throw EDamagedRow();
+    return std::string(piece.substr(0, length));
   }
-  return stored;
+  case kMemoOnPages: {
+    std::string stored;
+    stored.reserve(length);
+    while (stored.size() < length) {
+      const std::string_view piece = MemoPiece(mdb, pointer, fileSize);
+      if (piece.size() <= 4)
+        throw EDamagedRow();
+      pointer = static_cast<std::uint32_t>(mdb_get_int32(const_cast<char *>(piece.data()), 0));
+      stored.append(piece.substr(4, length - stored.size()));
+    }
+    return stored;
+  }
+  default: throw EDamagedRow();
+  }
 }
 
 // The value of a column of the row libmdb has just fetched, in UTF-8 (only the
@@ -166,25 +202,10 @@ std::string Utf8Value(MdbHandle *mdb, MdbColumn *column, std::size_t storedLimit
   case MDB_REPID: return length == 16 ? GuidText(page + start) : HexText(page + start, static_cast<std::size_t>(length));
   case MDB_BINARY: return HexText(page + start, static_cast<std::size_t>(length));
   case MDB_TEXT: return StoredText(mdb, std::string_view(reinterpret_cast<const char *>(page + start), static_cast<std::size_t>(length)));
-  case MDB_MEMO: {
-    const std::uint32_t head = static_cast<std::uint32_t>(mdb_get_int32(page, start));
-    const std::size_t stored = head & kMemoLength;
-    if (stored == 0)
-      return {}; // libmdb would hand back its buffer unwritten, without an end
-    if (stored > storedLimit)
-      throw EDamagedRow(); // no memo is longer than the file
-    if ((head & kMemoKind) == kMemoOnPages)
-      return StoredText(mdb, MemoOnPages(mdb, page + start, stored));
-    // libmdb converts into a buffer of "bind size" bytes and cuts what does not
-    // fit. libmdb sizes its own buffers by the bind size too (reading the
-    // catalog copies whole pages into them), so it is raised for this one
-    // value only, never lowered.
-    const std::size_t bindSize = mdb->bind_size;
-    mdb_set_bind_size(mdb, std::max(bindSize, 3 * stored + 16));
-    std::string text = Taken(mdb_col_to_string(mdb, page, start, column->col_type, length));
-    mdb_set_bind_size(mdb, bindSize);
-    return text;
-  }
+  case MDB_MEMO:
+    if (length < static_cast<int>(kMemoHead))
+      throw EDamagedRow();
+    return StoredText(mdb, StoredMemo(mdb, page + start, static_cast<std::size_t>(length), storedLimit));
   default: return {};
   }
 }
