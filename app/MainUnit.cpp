@@ -7,6 +7,7 @@
 #include "app/SongsGridModel.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
+#include "platform/ado/DB.h"
 #include "ui_MainUnit.h"
 #include "util/DUtil.h"
 
@@ -131,6 +132,10 @@ void TForm1::TableNamesComboChange() {
   ui->SongsGrid->sortByColumn(-1, Qt::AscendingOrder);
   FillColumnChoosers();
   AutoMapColumns();
+  // A damaged table shows the rows that could be read, and says so.
+  if (!ADOTable1.Incomplete().empty())
+    throw EDatabaseError(ADOTable1.Incomplete() + " Angezeigt werden die " +
+                         std::to_string(ADOTable1.RecordCount()) + " gelesenen Zeilen.");
 }
 
 void TForm1::FillColumnChoosers() {
