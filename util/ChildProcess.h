@@ -34,7 +34,7 @@ public:
   TChildProcess(const TChildProcess &) = delete;
   TChildProcess &operator=(const TChildProcess &) = delete;
 
-  pid_t Id() const { return FId; }
+  pid_t Id() const { return FId; } // for tests: an ended child leaves no process behind
   // The processor time the child has used so far; zero once it has ended.
   std::chrono::nanoseconds CpuTime() const;
   // Waits for the child's end; its wait status, its resource use in `usage`.

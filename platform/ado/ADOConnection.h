@@ -31,7 +31,7 @@ public:
   // EDatabaseError naming the file when it cannot.
   void Open();
   void Close();
-  bool Connected() const { return FDatabase != nullptr; }
+  bool Connected() const { return FDatabase != nullptr; } // for tests: a failed open leaves it closed
 
   // Replaces the list's content by the names of the tables, then the views,
   // each sorted by name (system tables never); opens the connection if closed.

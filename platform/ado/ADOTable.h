@@ -46,7 +46,7 @@ public:
   void SetConnection(TADOConnection *connection) { FConnection = connection; }
   // Table name and cursor type can change only while the table is closed.
   void SetTableName(std::string_view tableName);
-  const AnsiString &TableName() const { return FTableName; }
+  const AnsiString &TableName() const { return FTableName; } // for tests: a name set stays while open
   void SetCursorType(TCursorType cursorType);
   TCursorType CursorType() const { return FCursorType; }
 
