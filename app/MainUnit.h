@@ -3,6 +3,8 @@
 // choosers, press the start button: one song file per row.
 
 #include <QMainWindow>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/FormDialogs.h"
@@ -26,6 +28,10 @@ public:
                   QWidget *parent = nullptr);
   ~TForm1() override;
 
+  // Opens the database as "Datenbank öffnen..." does once a file is picked;
+  // an error shows in the message box.
+  void OpenDatabase(const std::filesystem::path &fileName);
+
 private:
   // Database and table selection.
   void dxBarButton1Click();
@@ -44,7 +50,7 @@ private:
 
   // Runs a handler; an error that ends it is shown in the message box, and
   // the window goes on.
-  void Guarded(void (TForm1::*handler)());
+  void Guarded(const std::function<void()> &handler);
 
   QComboBox *Chooser(TSongField field) const;
   // The combo boxes as the plain choosers the presets work on.
