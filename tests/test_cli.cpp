@@ -288,6 +288,7 @@ TEST(CommandLine, TheNextRunRemovesTheTemporaryFilesOfAKilledRun) {
   const Names files = FileNames(dir.path());
   EXPECT_EQ(std::count(files.begin(), files.end(), leftover), 0);
   EXPECT_EQ(std::count(files.begin(), files.end(), running), 1);
+}
 
 // Any name the file system allows opens, ";" and "=" in it too.
 TEST(CommandLine, ADatabaseWhoseNameHoldsASemicolonOpens) {

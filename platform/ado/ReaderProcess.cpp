@@ -157,10 +157,14 @@ int RunReader(int argc, char **argv, const TReaderJob &job) {
   const std::optional<pid_t> parent = argc >= 3 ? NumberIn<pid_t>(argv[2]) : std::nullopt;
   if (!allowance || !parent)
     return kFailed;
-  // Ends with the caller, even in one of libmdb's loops.
+  // Ends with the caller, even in one of libmdb's loops, and only then or
+  // when the caller stops it: a terminal's Ctrl-C reaches the whole process
+  // group, and the caller, which gets it too, still takes the rows it needs.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != *parent)
     return kParentGone;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    std::signal(signal, SIG_IGN);
   LimitResources(*allowance);
   TReaderChannel channel(kReaderDescriptor);
   try {
