@@ -27,7 +27,7 @@ int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; 
 TEST_P(ChildProcess, RunsTheProgramWithItsStreamsAndTellsHowItEnded) {
   const std::filesystem::path input = dir.path() / "in", output = dir.path() / "out", error = dir.path() / "err";
   std::ofstream(input) << "von der Eingabe\n";
-  TChildStreams streams{input, output, error, {}};
+  TChildSetup streams{input, output, error, {}};
   TChildProcess child({"/bin/sh", "-c", "cat; echo Fehler >&2; exit 3"}, streams, forkedCopy);
   EXPECT_EQ(ExitCode(child.Wait()), 3);
   EXPECT_EQ(ReadBytes(output), "von der Eingabe\n");
@@ -51,6 +51,30 @@ TEST_P(ChildProcess, GetsOnlyTheDescriptorsPassedToIt) {
   close(ends[0]);
   EXPECT_STREQ(got, "weitergereicht\n");
   EXPECT_EQ(ReadBytes(output), "0\n1\n2\n3\n4\n"); // 4: the directory ls reads
+}
+
+// A descriptor can stand in for a standard stream; a child of its own
+// process group leads it (its process id is the group's).
+TEST_P(ChildProcess, AStreamFromADescriptorAndAProcessGroupOfItsOwn) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  TChildProcess child({"/bin/sh", "-c", "echo $$ $(cut -d ' ' -f 5 /proc/$$/stat) >&2"},
+                      {"/dev/null", "/dev/null", "/dev/null", {{ends[1], 2}}, true}, forkedCopy);
+  close(ends[1]);
+  const pid_t id = child.Id();
+  EXPECT_EQ(ExitCode(child.Wait()), 0);
+  char got[64] = {};
+  EXPECT_GT(read(ends[0], got, sizeof got - 1), 0);
+  close(ends[0]);
+  EXPECT_EQ(std::string(got), std::to_string(id) + " " + std::to_string(id) + "\n");
+}
+
+TEST_P(ChildProcess, EndedTellsWithoutWaitingAndWaitThenGivesTheStatus) {
+  TChildProcess child({"/bin/sh", "-c", "exit 4"}, {}, forkedCopy);
+  while (!child.Ended())
+    usleep(1000);
+  EXPECT_EQ(ExitCode(child.Wait()), 4);
+  EXPECT_EQ(ExitCode(child.Wait()), 4); // and again
 }
 
 TEST_P(ChildProcess, AProgramThatCannotRunRaisesWithTheReason) {

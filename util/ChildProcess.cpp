@@ -22,20 +22,24 @@ std::vector<char *> ArgumentVector(const std::vector<std::string> &arguments) {
   return vector;
 }
 
-int HighestPassed(const TChildStreams &streams) {
+bool IsPassed(const TChildSetup &setup, int number) {
+  return std::any_of(setup.Passed.begin(), setup.Passed.end(), [number](const auto &passed) { return passed.second == number; });
+}
+
+int HighestPassed(const TChildSetup &setup) {
   int highest = 2;
-  for (const auto &[from, to] : streams.Passed)
+  for (const auto &[from, to] : setup.Passed)
     highest = std::max(highest, to);
   return highest;
 }
 
 // A descriptor passed under its own number would keep its close-on-exec flag
 // through dup2; a copy above every number taken is passed instead.
-std::vector<std::pair<int, int>> Movable(const TChildStreams &streams, std::vector<int> &copies) {
+std::vector<std::pair<int, int>> Movable(const TChildSetup &setup, std::vector<int> &copies) {
   std::vector<std::pair<int, int>> passed;
-  for (auto [from, to] : streams.Passed) {
+  for (auto [from, to] : setup.Passed) {
     if (from == to) {
-      from = fcntl(from, F_DUPFD_CLOEXEC, HighestPassed(streams) + 1);
+      from = fcntl(from, F_DUPFD_CLOEXEC, HighestPassed(setup) + 1);
       if (from < 0)
         throw std::system_error(errno, std::generic_category(), "fcntl");
       copies.push_back(from);
@@ -46,35 +50,43 @@ std::vector<std::pair<int, int>> Movable(const TChildStreams &streams, std::vect
 }
 
 // Runs in the forked copy: only calls that are safe after fork.
-[[noreturn]] void ExecuteForked(char *const *argv, const TChildStreams &streams,
+[[noreturn]] void ExecuteForked(char *const *argv, const TChildSetup &setup,
                                 const std::vector<std::pair<int, int>> &passed) {
-  const auto open = [](const std::filesystem::path &file, int flags, int to) {
+  const auto open = [&setup](const std::filesystem::path &file, int flags, int to) {
+    if (IsPassed(setup, to))
+      return;
     const int descriptor = ::open(file.c_str(), flags, 0666);
     if (descriptor < 0 || dup2(descriptor, to) < 0)
       _exit(127);
     if (descriptor != to)
       close(descriptor);
   };
-  open(streams.Input, O_RDONLY, STDIN_FILENO);
-  open(streams.Output, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
-  open(streams.Error, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+  open(setup.Input, O_RDONLY, STDIN_FILENO);
+  open(setup.Output, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+  open(setup.Error, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
   for (const auto &[from, to] : passed)
     if (dup2(from, to) < 0)
       _exit(127);
-  close_range(static_cast<unsigned>(HighestPassed(streams)) + 1, ~0U, 0);
+  if (setup.OwnProcessGroup)
+    setpgid(0, 0);
+  close_range(static_cast<unsigned>(HighestPassed(setup)) + 1, ~0U, 0);
   execv(argv[0], argv);
   _exit(127);
 }
 
-pid_t Spawn(char *const *argv, const TChildStreams &streams, const std::vector<std::pair<int, int>> &passed) {
+pid_t Spawn(char *const *argv, const TChildSetup &setup, const std::vector<std::pair<int, int>> &passed) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, streams.Input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, streams.Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, streams.Error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  const auto open = [&](const std::filesystem::path &file, int flags, int to) {
+    if (!IsPassed(setup, to))
+      posix_spawn_file_actions_addopen(&actions, to, file.c_str(), flags, 0666);
+  };
+  open(setup.Input, O_RDONLY, STDIN_FILENO);
+  open(setup.Output, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+  open(setup.Error, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
   for (const auto &[from, to] : passed)
     posix_spawn_file_actions_adddup2(&actions, from, to);
-  posix_spawn_file_actions_addclosefrom_np(&actions, HighestPassed(streams) + 1);
+  posix_spawn_file_actions_addclosefrom_np(&actions, HighestPassed(setup) + 1);
   // Signals the caller ignores or blocks (SIGPIPE, say) are the child's default again.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -83,7 +95,8 @@ pid_t Spawn(char *const *argv, const TChildStreams &streams, const std::vector<s
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                            (setup.OwnProcessGroup ? POSIX_SPAWN_SETPGROUP : 0));
   pid_t id = -1;
   const int error = posix_spawn(&id, argv[0], &actions, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
@@ -95,11 +108,11 @@ pid_t Spawn(char *const *argv, const TChildStreams &streams, const std::vector<s
 
 } // namespace
 
-TChildProcess::TChildProcess(const std::vector<std::string> &arguments, const TChildStreams &streams,
+TChildProcess::TChildProcess(const std::vector<std::string> &arguments, const TChildSetup &setup,
                              bool forkedCopy) {
   const std::vector<char *> argv = ArgumentVector(arguments);
   std::vector<int> copies;
-  const std::vector<std::pair<int, int>> passed = Movable(streams, copies);
+  const std::vector<std::pair<int, int>> passed = Movable(setup, copies);
   int error = 0;
   if (forkedCopy) {
     // posix_spawn reports a program that cannot be run; a fork learns it only
@@ -107,12 +120,12 @@ TChildProcess::TChildProcess(const std::vector<std::string> &arguments, const TC
     if (access(argv[0], X_OK) != 0)
       error = errno;
     else if ((FId = fork()) == 0)
-      ExecuteForked(argv.data(), streams, passed);
+      ExecuteForked(argv.data(), setup, passed);
     else if (FId < 0)
       error = errno;
   } else {
     try {
-      FId = Spawn(argv.data(), streams, passed);
+      FId = Spawn(argv.data(), setup, passed);
     } catch (const std::system_error &spawnError) {
       error = spawnError.code().value();
     }
@@ -136,14 +149,19 @@ std::chrono::nanoseconds TChildProcess::CpuTime() const {
 }
 
 int TChildProcess::Wait(rusage *usage) {
-  int status = 0;
   if (FId <= 0)
-    return status;
+    return FStatus;
   rusage ignored{};
-  while (wait4(FId, &status, 0, usage ? usage : &ignored) < 0 && errno == EINTR) {
+  while (wait4(FId, &FStatus, 0, usage ? usage : &ignored) < 0 && errno == EINTR) {
   }
   FId = -1;
-  return status;
+  return FStatus;
+}
+
+bool TChildProcess::Ended() {
+  if (FId > 0 && waitpid(FId, &FStatus, WNOHANG) == FId)
+    FId = -1;
+  return FId <= 0;
 }
 
 void TChildProcess::Kill() {

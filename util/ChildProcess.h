@@ -10,13 +10,16 @@
 #include <utility>
 #include <vector>
 
-// Where the child's standard streams go, and descriptors of the parent it
-// gets under numbers of its own. It gets no other descriptor of the parent.
-struct TChildStreams {
+// Where the child's standard streams go, descriptors of the caller it gets
+// under numbers of its own (one numbered 0, 1 or 2 takes that stream's place),
+// and whether it leads a process group of its own (a terminal's Ctrl-C then
+// reaches it and its children together). It gets no other descriptor.
+struct TChildSetup {
   std::filesystem::path Input = "/dev/null";
   std::filesystem::path Output = "/dev/null"; // created or emptied
   std::filesystem::path Error = "/dev/null";  // created or emptied
-  std::vector<std::pair<int, int>> Passed;     // (the parent's descriptor, the child's number), numbers above 2
+  std::vector<std::pair<int, int>> Passed;     // (the caller's descriptor, the child's number)
+  bool OwnProcessGroup = false;
 };
 
 class TChildProcess {
@@ -27,7 +30,7 @@ public:
   // `forkedCopy` starts from a copy of it, so that its peak is its own, and
   // is for single-threaded callers only (the benchmark). The program is a
   // path; arguments[0] names it. Raises std::system_error when it cannot start.
-  TChildProcess(const std::vector<std::string> &arguments, const TChildStreams &streams = {},
+  TChildProcess(const std::vector<std::string> &arguments, const TChildSetup &setup = {},
                 bool forkedCopy = false);
   // Kills the child if it still runs.
   ~TChildProcess();
@@ -39,9 +42,12 @@ public:
   std::chrono::nanoseconds CpuTime() const;
   // Waits for the child's end; its wait status, its resource use in `usage`.
   int Wait(rusage *usage = nullptr);
+  // Whether the child has ended, without waiting; Wait then gives its status.
+  bool Ended();
   // Ends the child at once (SIGKILL) and waits for it; nothing once ended.
   void Kill();
 
 private:
   pid_t FId = -1;
+  int FStatus = 0; // once ended and reaped
 };

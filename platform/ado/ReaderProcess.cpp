@@ -191,7 +191,7 @@ TReaderProcess::TReaderProcess(std::string subject, const std::vector<std::strin
   fcntl(ends[0], F_SETPIPE_SZ, kPipeSize);
   std::vector<std::string> arguments{program.string(), std::to_string(limits.Memory), std::to_string(getpid())};
   arguments.insert(arguments.end(), job.begin(), job.end());
-  TChildStreams streams; // libmdb and glib write warnings to stdout and stderr: nowhere
+  TChildSetup streams; // libmdb and glib write warnings to stdout and stderr: nowhere
   streams.Passed = {{ends[1], kReaderDescriptor}};
   try {
     FChild.emplace(arguments, streams);
