@@ -140,8 +140,8 @@ void TForm1::TableNamesComboChange() {
   AutoMapColumns();
   // A damaged table shows the rows that could be read, and says so.
   if (!ADOTable1.Incomplete().empty())
-    throw EDatabaseError(ADOTable1.Incomplete() + " Angezeigt werden die " +
-                         std::to_string(ADOTable1.RecordCount()) + " gelesenen Zeilen.");
+    throw EDatabaseError(ADOTable1.Incomplete() + " Angezeigt werden die " + std::to_string(ADOTable1.RecordCount()) +
+                         " gelesenen Zeilen.");
 }
 
 void TForm1::FillColumnChoosers() {

@@ -18,10 +18,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "import/ColumnPresets.h"
-#include "import/ImportRun.h"
 #include "bench/ChildProcess.h"
 #include "bench/LibmdbFloor.h"
+#include "import/ColumnPresets.h"
+#include "import/ImportRun.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADOTable.h"
 

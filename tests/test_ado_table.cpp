@@ -230,9 +230,9 @@ TEST_P(ColumnKinds, GiveTheirTextAsDBhSays) {
   OpenTable open(kFixtures / GetParam(), "Typen", TCursorType::ctStatic);
   using enum TFieldType;
   const std::vector<std::pair<AnsiString, TFieldType>> columns = {
-      {"Ja", ftBoolean},    {"By", ftInteger},   {"Ganz", ftInteger}, {"Lang", ftInteger},
-      {"Einfach", ftFloat}, {"Doppelt", ftFloat}, {"Geld", ftCurrency}, {"Dezimal", ftBCD},
-      {"Datum", ftDateTime}, {"Guid", ftGuid},   {"Bin", ftBytes},    {"Ole", ftBlob}};
+      {"Ja", ftBoolean},     {"By", ftInteger},    {"Ganz", ftInteger},  {"Lang", ftInteger},
+      {"Einfach", ftFloat},  {"Doppelt", ftFloat}, {"Geld", ftCurrency}, {"Dezimal", ftBCD},
+      {"Datum", ftDateTime}, {"Guid", ftGuid},     {"Bin", ftBytes},     {"Ole", ftBlob}};
   // Per column, the text of rows R1 positiv, R2 negativ, R3 null, R4 gross, R5 mitte.
   const std::vector<Row> expected = {
       {"True", "False", "False", "True", "True"}, // a Yes/No column holds no NULL

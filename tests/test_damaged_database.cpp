@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -142,7 +142,9 @@ TEST(DamagedDatabase, APropertyBlobThatHungLibmdbDoesNotMatter) {
 
 std::string Incomplete(const std::string &table, const fs::path &file, long expected, int read) {
   return "Tabelle '" + table + "' in '" + file.string() + "': " + std::to_string(expected) + " Zeilen erwartet, " +
-         std::to_string(read) + " gelesen. Die Datei ist vermutlich besch\xC3\xA4" "digt.";
+         std::to_string(read) +
+         " gelesen. Die Datei ist vermutlich besch\xC3\xA4"
+         "digt.";
 }
 
 // A table whose definition counts more rows than can be read. The forward-only
@@ -187,7 +189,8 @@ TEST_P(MissingRows, TheCommandLineWritesWhatItReadThenFails) {
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Err.find(Error()), std::string::npos) << run.Err;
   const std::size_t written = fs::exists(dir.path() / "songs") ? FileNames(dir.path() / "songs").size() : 0;
-  EXPECT_EQ(written, static_cast<std::size_t>(GetParam().read) - (GetParam().read == 12 ? 2 : 0)); // lieder.mdb: 2 rows without text
+  EXPECT_EQ(written, static_cast<std::size_t>(GetParam().read) -
+                         (GetParam().read == 12 ? 2 : 0)); // lieder.mdb: 2 rows without text
 }
 
 TEST_P(MissingRows, TheGridKeepsWhatItReadAndSaysItIsIncomplete) {
@@ -212,7 +215,9 @@ TEST_P(MissingRows, TheGridKeepsWhatItReadAndSaysItIsIncomplete) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MissingRows, testing::ValuesIn(kMissingRows),
-                         [](const testing::TestParamInfo<MissingRowsCase> &info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<MissingRowsCase> &info) {
+                           return std::string(info.param.name);
+                         });
 
 // Row 11's memo of 40,000 characters lies on pages 29 to 48; with the last
 // one cut off, libmdb read page 47 again in its place and the song came with

@@ -277,7 +277,8 @@ TEST_F(MainWindow, ADamagedDatabaseEndsInTheMessageBoxAndTheWindowGoesOn) {
 TEST_F(MainWindow, ATableWithRowsMissingShowsTheRowsReadAndSaysSo) {
   TempDir dir;
   const fs::path damaged = dir.path() / "overflow.mdb";
-  std::ofstream(damaged, std::ios::binary) << ReadBytes(fs::path(TABULIFT_FIXTURES) / "overflow.mdb").substr(0, 31 * 4096);
+  std::ofstream(damaged, std::ios::binary)
+      << ReadBytes(fs::path(TABULIFT_FIXTURES) / "overflow.mdb").substr(0, 31 * 4096);
   chosenDatabase = damaged;
   OpenDatabase();
   Find<QComboBox>("TableNamesCombo")->setCurrentText("Lieder");

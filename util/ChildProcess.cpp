@@ -23,7 +23,8 @@ std::vector<char *> ArgumentVector(const std::vector<std::string> &arguments) {
 }
 
 bool IsPassed(const TChildSetup &setup, int number) {
-  return std::any_of(setup.Passed.begin(), setup.Passed.end(), [number](const auto &passed) { return passed.second == number; });
+  return std::any_of(setup.Passed.begin(), setup.Passed.end(),
+                     [number](const auto &passed) { return passed.second == number; });
 }
 
 int HighestPassed(const TChildSetup &setup) {
@@ -108,8 +109,7 @@ pid_t Spawn(char *const *argv, const TChildSetup &setup, const std::vector<std::
 
 } // namespace
 
-TChildProcess::TChildProcess(const std::vector<std::string> &arguments, const TChildSetup &setup,
-                             bool forkedCopy) {
+TChildProcess::TChildProcess(const std::vector<std::string> &arguments, const TChildSetup &setup, bool forkedCopy) {
   const std::vector<char *> argv = ArgumentVector(arguments);
   std::vector<int> copies;
   const std::vector<std::pair<int, int>> passed = Movable(setup, copies);

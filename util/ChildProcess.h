@@ -18,7 +18,7 @@ struct TChildSetup {
   std::filesystem::path Input = "/dev/null";
   std::filesystem::path Output = "/dev/null"; // created or emptied
   std::filesystem::path Error = "/dev/null";  // created or emptied
-  std::vector<std::pair<int, int>> Passed;     // (the caller's descriptor, the child's number)
+  std::vector<std::pair<int, int>> Passed;    // (the caller's descriptor, the child's number)
   bool OwnProcessGroup = false;
 };
 
@@ -30,8 +30,7 @@ public:
   // `forkedCopy` starts from a copy of it, so that its peak is its own, and
   // is for single-threaded callers only (the benchmark). The program is a
   // path; arguments[0] names it. Raises std::system_error when it cannot start.
-  TChildProcess(const std::vector<std::string> &arguments, const TChildSetup &setup = {},
-                bool forkedCopy = false);
+  TChildProcess(const std::vector<std::string> &arguments, const TChildSetup &setup = {}, bool forkedCopy = false);
   // Kills the child if it still runs.
   ~TChildProcess();
   TChildProcess(const TChildProcess &) = delete;

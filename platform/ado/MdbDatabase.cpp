@@ -199,9 +199,12 @@ std::string Utf8Value(MdbHandle *mdb, MdbColumn *column, std::size_t storedLimit
   case MDB_DATETIME: return DateTimeText(mdb_get_double(page, start));
   case MDB_MONEY: return Taken(mdb_money_to_string(mdb, start));
   case MDB_NUMERIC: return Taken(mdb_numeric_to_string(mdb, start, column->col_scale, column->col_prec));
-  case MDB_REPID: return length == 16 ? GuidText(page + start) : HexText(page + start, static_cast<std::size_t>(length));
+  case MDB_REPID:
+    return length == 16 ? GuidText(page + start) : HexText(page + start, static_cast<std::size_t>(length));
   case MDB_BINARY: return HexText(page + start, static_cast<std::size_t>(length));
-  case MDB_TEXT: return StoredText(mdb, std::string_view(reinterpret_cast<const char *>(page + start), static_cast<std::size_t>(length)));
+  case MDB_TEXT:
+    return StoredText(mdb,
+                      std::string_view(reinterpret_cast<const char *>(page + start), static_cast<std::size_t>(length)));
   case MDB_MEMO:
     if (length < static_cast<int>(kMemoHead))
       throw EDamagedRow();
@@ -333,7 +336,8 @@ private:
         break;
       const std::uint32_t pointer = static_cast<std::uint32_t>(mdb_get_int32(FMdb->pg_buf, static_cast<int>(start)));
       const unsigned row = pointer & 0xFF;
-      if (!ReadPage(pointer >> 8) || row >= static_cast<unsigned>(mdb_get_int16(FMdb->pg_buf, FMdb->fmt->row_count_offset)))
+      if (!ReadPage(pointer >> 8) ||
+          row >= static_cast<unsigned>(mdb_get_int16(FMdb->pg_buf, FMdb->fmt->row_count_offset)))
         break;
       const unsigned slot = static_cast<unsigned>(mdb_get_int16(FMdb->pg_buf, SlotOffset(row)));
       if ((slot & (kSlotMovedAway | kSlotSkipped)) == kSlotMovedAway) {
