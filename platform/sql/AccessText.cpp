@@ -119,9 +119,9 @@ std::vector<TPatternItem> CompilePattern(const std::u32string &pattern) {
           item.Ranges.emplace_back(pattern[j], pattern[j]);
         }
       }
+      i = close;
       if (item.Ranges.empty() && !item.Negated) // "[]" matches the empty text between characters: nothing
         continue;
-      i = close;
     } else
       item.Character = c;
     items.push_back(std::move(item));
