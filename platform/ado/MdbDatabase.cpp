@@ -400,9 +400,11 @@ std::unique_ptr<TMdbRows> TMdbDatabase::OpenRows(std::string_view tableName) con
   QuietStderr quiet;
   const QueryParts queries = d->Queries();
   const int index = d->Find(tableName, queries);
-  if (index < 0)
+  if (index < 0) {
+    QuerySql(AnsiToUtf8(tableName)); // a query that is no view says why it cannot be read
     throw EDatabaseError("Cannot find the input table or query " + Quoted(AnsiToUtf8(tableName)) +
                          ". Make sure it exists and that its name is spelled correctly.");
+  }
 
   auto rows = std::make_unique<TMdbRows::Impl>();
   rows->mdb = CloneHandle(d->mdb.get());
@@ -442,13 +444,14 @@ std::string TMdbDatabase::QuerySql(std::string_view utf8Name) const {
     if (entry->object_type != MDB_QUERY || !SameName(entry->object_name, name))
       continue;
     const std::vector<TQueryPart> &parts = PartsOf(queries, entry);
-    if (d->IsView(entry, queries))
-      return ::QuerySql(parts);
     if (IsParameterQuery(parts))
       throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) + " kann nicht ausgeführt werden: " +
                            kMissingParameter);
-    throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) +
-                         " ist keine Auswahlabfrage; Tabulift kann sie nicht lesen.");
+    if (!IsSelectQuery(static_cast<unsigned long>(entry->flags)))
+      throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) +
+                           " ist keine Auswahlabfrage (sondern eine Union-, Kreuztabellen-, Pass-Through- oder "
+                           "Aktionsabfrage); Tabulift kann sie nicht lesen.");
+    return ::QuerySql(parts);
   }
   return {};
 }

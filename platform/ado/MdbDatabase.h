@@ -34,9 +34,9 @@ public:
   // Whether a user table of that name exists (letter case ignored).
   bool HasTable(std::string_view tableName) const;
 
-  // The Access SQL of the saved query of that UTF-8 name (letter case
-  // ignored); empty when there is none. Raises EDatabaseError for a query that
-  // is no view: a parameter query with Jet's message for a missing parameter.
+  // The Access SQL of the saved select query of that UTF-8 name (letter case
+  // ignored); empty when there is none. Raises EDatabaseError for any other
+  // query: a parameter query with Jet's message for a missing parameter.
   std::string QuerySql(std::string_view utf8Name) const;
 
 private:

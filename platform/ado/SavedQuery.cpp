@@ -134,10 +134,12 @@ std::string ListOf(const std::vector<TQueryPart> &parts, int attribute) {
 
 } // namespace
 
+bool IsSelectQuery(unsigned long objectFlags) { return (objectFlags & kQueryKind) == 0; }
+
 bool IsParameterQuery(const std::vector<TQueryPart> &parts) { return !PartsOf(parts, aParameter).empty(); }
 
 bool IsViewQuery(std::string_view name, unsigned long objectFlags, const std::vector<TQueryPart> &parts) {
-  return !name.starts_with('~') && (objectFlags & kQueryKind) == 0 && !IsParameterQuery(parts);
+  return !name.starts_with('~') && IsSelectQuery(objectFlags) && !IsParameterQuery(parts);
 }
 
 std::string QuerySql(const std::vector<TQueryPart> &parts) {

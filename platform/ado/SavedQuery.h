@@ -19,6 +19,9 @@ struct TQueryPart {
 // names). `objectFlags` are the query's flags in MSysObjects, which hold its kind.
 bool IsViewQuery(std::string_view name, unsigned long objectFlags, const std::vector<TQueryPart> &parts);
 
+// Whether the query is a select query, by its flags in MSysObjects.
+bool IsSelectQuery(unsigned long objectFlags);
+
 // Whether the query asks for parameters (a PARAMETERS clause).
 bool IsParameterQuery(const std::vector<TQueryPart> &parts);
 
