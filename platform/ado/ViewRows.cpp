@@ -152,8 +152,14 @@ private:
 
 } // namespace
 
-TViewRows::TViewRows(const TMdbDatabase &database, std::string_view viewName) {
-  TDatabaseCatalog catalog(database);
+std::unique_ptr<TSqlCatalog> DatabaseCatalog(const TMdbDatabase &database) {
+  return std::make_unique<TDatabaseCatalog>(database);
+}
+
+TViewRows::TViewRows(const TMdbDatabase &database, std::string_view viewName)
+    : TViewRows(*DatabaseCatalog(database), viewName) {}
+
+TViewRows::TViewRows(TSqlCatalog &catalog, std::string_view viewName) {
   try {
     FQuery = std::make_unique<TSqlQuery>(catalog, viewName);
   } catch (const ESqlError &error) {

@@ -9,13 +9,20 @@
 
 #include "platform/ado/MdbDatabase.h"
 
+class TSqlCatalog;
 class TSqlQuery;
+
+// The file's tables and saved queries as the SQL engine reads them; valid
+// while `database` is.
+std::unique_ptr<TSqlCatalog> DatabaseCatalog(const TMdbDatabase &database);
 
 class TViewRows {
 public:
   // Loads what the view reads from `database`; raises EDatabaseError naming
   // the view when it cannot run. `viewName` is UTF-8.
   TViewRows(const TMdbDatabase &database, std::string_view viewName);
+  // The same over any catalog (the benchmark adds a view and a table to a file's).
+  TViewRows(TSqlCatalog &catalog, std::string_view viewName);
   ~TViewRows();
   TViewRows(const TViewRows &) = delete;
   TViewRows &operator=(const TViewRows &) = delete;
