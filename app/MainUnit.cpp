@@ -4,9 +4,9 @@
 #include <QProgressDialog>
 #include <QSortFilterProxyModel>
 
-#include "app/ColumnPresets.h"
-#include "app/ImportRun.h"
 #include "app/SongsGridModel.h"
+#include "import/ColumnPresets.h"
+#include "import/ImportRun.h"
 #include "platform/ado/ConnectionString.h"
 #include "ui_MainUnit.h"
 #include "util/DUtil.h"
@@ -42,7 +42,8 @@ public:
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(std::unique_ptr<TFormDialogs> dialogs, QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), FDialogs(std::move(dialogs)) {
   ui->setupUi(this);
   setWindowIcon(ApplicationIcon());
   addAction(ui->dxBarButton2); // in the command set, on no toolbar
@@ -62,17 +63,31 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
   ui->SongsGrid->setModel(FGridSorter);
   StyleGrid();
 
-  connect(ui->dxBarButton1, &QAction::triggered, this, &TForm1::dxBarButton1Click);
-  connect(ui->dxBarButton2, &QAction::triggered, this, &TForm1::dxBarButton2Click);
-  connect(ui->TableNamesCombo, &QComboBox::currentTextChanged, this, &TForm1::TableNamesComboChange);
-  connect(ui->GoBtn, &QPushButton::clicked, this, &TForm1::GoBtnClick);
+  const auto guarded = [this](void (TForm1::*handler)()) {
+    return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+  };
+  connect(ui->dxBarButton1, &QAction::triggered, this, guarded(&TForm1::dxBarButton1Click));
+  connect(ui->dxBarButton2, &QAction::triggered, this, guarded(&TForm1::dxBarButton2Click));
+  connect(ui->TableNamesCombo, &QComboBox::currentTextChanged, this, guarded(&TForm1::TableNamesComboChange));
+  connect(ui->GoBtn, &QPushButton::clicked, this, guarded(&TForm1::GoBtnClick));
   connect(ui->ACEdit1, &QLineEdit::textChanged, this, &TForm1::ACEdit1Change);
-  connect(ui->btnBrowse, &QPushButton::clicked, this, &TForm1::btnBrowseClick);
+  connect(ui->btnBrowse, &QPushButton::clicked, this, guarded(&TForm1::btnBrowseClick));
 
   FormCreate();
 }
 
 TForm1::~TForm1() = default;
+
+// Exceptions must not cross Qt's event loop: each handler ends here.
+void TForm1::Guarded(const std::function<void()> &handler) {
+  try {
+    handler();
+  } catch (const std::exception &error) {
+    FDialogs->ShowError(this, QString::fromUtf8(error.what()));
+  } catch (...) {
+    FDialogs->ShowError(this, QStringLiteral("Unbekannter Fehler"));
+  }
+}
 
 void TForm1::StyleGrid() {
   QPalette palette = ui->SongsGrid->palette();
@@ -84,18 +99,17 @@ void TForm1::StyleGrid() {
   ui->SongsGrid->horizontalHeader()->setSectionsMovable(true);
 }
 
-std::vector<QComboBox *> TForm1::ColumnChoosers() const {
-  const QList<QComboBox *> found = ui->BottomPanel->findChildren<QComboBox *>(Qt::FindDirectChildrenOnly);
-  return {found.begin(), found.end()};
+void TForm1::dxBarButton1Click() {
+  if (const std::optional<fs::path> database = FDialogs->OpenDatabase(this))
+    OpenDatabase(*database);
 }
 
-void TForm1::dxBarButton1Click() {
-  const std::optional<fs::path> database = siOpenDialog1(this);
-  if (!database)
-    return;
-  ADOConnection1.Close();
-  ADOConnection1.SetConnectionString(JetConnectionString(*database));
-  dxBarButton2Click();
+void TForm1::OpenDatabase(const fs::path &fileName) {
+  Guarded([this, &fileName] {
+    ADOConnection1.Close();
+    ADOConnection1.SetConnectionString(JetConnectionString(fileName));
+    dxBarButton2Click();
+  });
 }
 
 // Lists the tables of the connection as it stands. The open table, the grid
@@ -127,27 +141,33 @@ void TForm1::TableNamesComboChange() {
 }
 
 void TForm1::FillColumnChoosers() {
-  QStringList entries{QString()};
-  for (const TField &field : ADOTable1.Fields())
-    entries << FromAnsi(field.FieldName());
-  for (QComboBox *chooser : ColumnChoosers()) {
-    chooser->clear();
-    chooser->addItems(entries);
-    chooser->setCurrentIndex(-1);
+  QStringList entries;
+  for (const AnsiString &item : ColumnChooserFor(ADOTable1.Fields()).Items)
+    entries << FromAnsi(item);
+  for (const TSongFieldInfo &field : SongFields()) {
+    QComboBox *combo = Chooser(field.Field);
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
   }
 }
 
 void TForm1::AutoMapColumns() {
-  TColumnChoosers choosers;
-  for (int field = 0; field < kSongFieldCount; ++field) {
-    const QComboBox *combo = Chooser(static_cast<TSongField>(field));
-    for (int item = 0; item < combo->count(); ++item)
-      choosers[field].Items.push_back(ToAnsi(combo->itemText(item)));
-    choosers[field].ItemIndex = combo->currentIndex();
-  }
+  TColumnChoosers choosers = ReadChoosers();
   ::AutoMapColumns(choosers, ADOTable1.Fields());
-  for (int field = 0; field < kSongFieldCount; ++field)
-    Chooser(static_cast<TSongField>(field))->setCurrentIndex(choosers[field].ItemIndex);
+  for (const TSongFieldInfo &field : SongFields())
+    Chooser(field.Field)->setCurrentIndex(choosers[field.Field].ItemIndex);
+}
+
+TColumnChoosers TForm1::ReadChoosers() const {
+  TColumnChoosers choosers;
+  for (const TSongFieldInfo &field : SongFields()) {
+    const QComboBox *combo = Chooser(field.Field);
+    for (int item = 0; item < combo->count(); ++item)
+      choosers[field.Field].Items.push_back(ToAnsi(combo->itemText(item)));
+    choosers[field.Field].ItemIndex = combo->currentIndex();
+  }
+  return choosers;
 }
 
 void TForm1::GoBtnClick() {
@@ -155,13 +175,7 @@ void TForm1::GoBtnClick() {
   const QString target = ui->ACEdit1->text();
   if (target.isEmpty())
     return;
-  TColumnChoices columns;
-  for (int field = 0; field < kSongFieldCount; ++field) {
-    const QComboBox *combo = Chooser(static_cast<TSongField>(field));
-    if (combo->currentIndex() > 0)
-      columns[field] = ToAnsi(combo->currentText());
-  }
-  RunImport(ToPath(target), columns, ADOTable1, ShowProgress());
+  RunImport(ToPath(target), ChosenColumns(ReadChoosers()), ADOTable1, ShowProgress());
 }
 
 // A long run shows how far it is; the dialog keeps the window from input
@@ -181,11 +195,9 @@ TImportProgress TForm1::ShowProgress() {
 }
 
 QComboBox *TForm1::Chooser(TSongField field) const {
-  static constexpr std::array<const char *, kSongFieldCount> kNames = {
-      "SongMemoCombo", "TitleCombo",   "OTitleCombo",    "TextCombo", "MusicCombo",
-      "TranslationCombo", "NatCopyCombo", "CopyrightCombo", "KeywordsCombo", "KeyCombo",
-      "BibleCombo",    "SongbookCombo", "CCLICombo",      "QuickfindCombo"};
-  return ui->BottomPanel->findChild<QComboBox *>(QLatin1String(kNames[field]), Qt::FindDirectChildrenOnly);
+  const std::string_view name = SongFieldInfo(field).ChooserName;
+  return ui->BottomPanel->findChild<QComboBox *>(QLatin1String(name.data(), static_cast<qsizetype>(name.size())),
+                                                 Qt::FindDirectChildrenOnly);
 }
 
 void TForm1::FormCreate() {
@@ -196,6 +208,6 @@ void TForm1::FormCreate() {
 void TForm1::ACEdit1Change() { ui->GoBtn->setEnabled(!ui->ACEdit1->text().isEmpty()); }
 
 void TForm1::btnBrowseClick() {
-  if (const std::optional<fs::path> folder = FolderBrowserDialog(ToPath(ui->ACEdit1->text()), this))
+  if (const std::optional<fs::path> folder = FDialogs->BrowseForFolder(ToPath(ui->ACEdit1->text()), this))
     ui->ACEdit1->setText(FromPath(*folder));
 }

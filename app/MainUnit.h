@@ -3,12 +3,13 @@
 // choosers, press the start button: one song file per row.
 
 #include <QMainWindow>
+#include <filesystem>
+#include <functional>
 #include <memory>
-#include <vector>
 
-#include "app/Dialogs.h"
-#include "app/ImportRun.h"
-#include "app/SongFields.h"
+#include "app/FormDialogs.h"
+#include "import/ColumnPresets.h"
+#include "import/ImportRun.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADOTable.h"
 
@@ -23,9 +24,15 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
 public:
-  explicit TForm1(QWidget *parent = nullptr);
+  explicit TForm1(std::unique_ptr<TFormDialogs> dialogs = std::make_unique<TQtDialogs>(),
+                  QWidget *parent = nullptr);
   ~TForm1() override;
 
+  // Opens the database as "Datenbank öffnen..." does once a file is picked;
+  // an error shows in the message box.
+  void OpenDatabase(const std::filesystem::path &fileName);
+
+private:
   // Database and table selection.
   void dxBarButton1Click();
   void TableNamesComboChange();
@@ -41,22 +48,20 @@ public:
   void ACEdit1Change();
   void btnBrowseClick();
 
-  // The modal dialogs; tests put their own in.
-  OpenDatabaseDialog siOpenDialog1 = ExecuteOpenDatabaseDialog;
-  FolderBrowser FolderBrowserDialog = BrowseForFolder;
+  // Runs a handler; an error that ends it is shown in the message box, and
+  // the window goes on.
+  void Guarded(const std::function<void()> &handler);
 
-  TADOConnection ADOConnection1;
-  TADOTable ADOTable1;
-
-private:
-  // The fourteen column choosers: the drop-downs on BottomPanel, in the
-  // window's component order.
-  std::vector<QComboBox *> ColumnChoosers() const;
   QComboBox *Chooser(TSongField field) const;
+  // The combo boxes as the plain choosers the presets work on.
+  TColumnChoosers ReadChoosers() const;
   TImportProgress ShowProgress();
   void StyleGrid();
 
   std::unique_ptr<Ui::TForm1> ui;
+  std::unique_ptr<TFormDialogs> FDialogs;
+  TADOConnection ADOConnection1;
+  TADOTable ADOTable1;
   SongsGridModel *FGridModel;
   QSortFilterProxyModel *FGridSorter;
 };

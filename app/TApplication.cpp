@@ -3,8 +3,6 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
-#include <exception>
 
 namespace {
 
@@ -26,20 +24,4 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
   if (FQtTranslator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(&FQtTranslator);
-  FShowException = [this](const QString &message) { ShowMessageBox(message); };
-}
-
-bool TApplication::notify(QObject *receiver, QEvent *event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const std::exception &error) {
-    FShowException(QString::fromUtf8(error.what()));
-  } catch (...) {
-    FShowException(QStringLiteral("Unbekannter Fehler"));
-  }
-  return false;
-}
-
-void TApplication::ShowMessageBox(const QString &message) {
-  QMessageBox::critical(activeWindow(), applicationName(), message);
 }

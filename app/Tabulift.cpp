@@ -1,4 +1,7 @@
-// Tabulift: the window program. It takes no command-line arguments.
+// Tabulift: the window program. `tabulift DATABASE` opens the database at
+// start, as the desktop's "Öffnen mit" does.
+
+#include <QStringList>
 
 #include "app/MainUnit.h"
 #include "app/TApplication.h"
@@ -16,6 +19,8 @@ int main(int argc, char **argv) {
   {
     TForm1 form;
     form.show();
+    if (const QStringList arguments = TApplication::arguments(); arguments.size() > 1)
+      form.OpenDatabase(std::filesystem::path(arguments.at(1).toStdString()));
     exitCode = application.exec();
   }
   if (SUCCEEDED(com))

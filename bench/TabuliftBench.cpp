@@ -18,8 +18,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/ColumnPresets.h"
-#include "app/ImportRun.h"
+#include "import/ColumnPresets.h"
+#include "import/ImportRun.h"
 #include "bench/ChildProcess.h"
 #include "bench/LibmdbFloor.h"
 #include "bench/ViewBench.h"
@@ -81,10 +81,7 @@ TImportResult Convert(const fs::path &database, const fs::path &target) {
   TADOConnection connection;
   TADOTable table;
   OpenTable(connection, table, database, TCursorType::ctOpenForwardOnly);
-  TColumnChoosers choosers;
-  choosers.fill(ColumnChooserFor(table.Fields()));
-  AutoMapColumns(choosers, table.Fields());
-  return RunImport(target, ChosenColumns(choosers), table);
+  return RunImport(target, ChosenColumns(PresetColumnChoosers(table.Fields())), table);
 }
 
 struct TFileToWrite {

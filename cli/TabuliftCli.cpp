@@ -2,14 +2,16 @@
 // converts a table into song files, with the column presets of the window.
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <unistd.h>
 
-#include "app/ColumnPresets.h"
-#include "app/ImportRun.h"
+#include "cli/ColumnMapping.h"
 #include "cli/CopyText.h"
+#include "cli/GermanTexts.h"
 #include "cli/ProgressBar.h"
-#include "cli/SongFieldNames.h"
+#include "import/ColumnPresets.h"
+#include "import/ImportRun.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ConnectionString.h"
 
@@ -40,13 +42,6 @@ void OpenTable(TADOTable &table, TADOConnection &connection, const std::string &
   table.Open();
 }
 
-TColumnChoosers PresetChoosers(const TADOTable &table) {
-  TColumnChoosers choosers;
-  choosers.fill(ColumnChooserFor(table.Fields()));
-  AutoMapColumns(choosers, table.Fields());
-  return choosers;
-}
-
 void ListTables(const TArguments &arguments) {
   TADOConnection connection;
   Connect(connection, arguments.Database);
@@ -61,12 +56,12 @@ void ListColumns(const TArguments &arguments) {
   Connect(connection, arguments.Database);
   TADOTable table;
   OpenTable(table, connection, arguments.Table);
-  const TColumnChoosers choosers = PresetChoosers(table);
+  const TColumnChoosers choosers = PresetColumnChoosers(table.Fields());
   for (const TField &field : table.Fields()) {
     std::string fields;
     for (int songField = 0; songField < kSongFieldCount; ++songField)
       if (choosers[songField].ItemIndex == field.Index() + 1)
-        fields.append(fields.empty() ? "" : ", ").append(SongFieldName(static_cast<TSongField>(songField)));
+        fields.append(fields.empty() ? "" : ", ").append(SongFieldInfo(static_cast<TSongField>(songField)).CliName);
     std::string line = AnsiToUtf8(field.FieldName()) + "\t" + std::string(FieldTypeName(field.DataType()));
     PrintLine(fields.empty() ? line : line + "\t" + fields);
   }
@@ -100,7 +95,7 @@ void Convert(const TArguments &arguments) {
   Connect(connection, arguments.Database);
   TADOTable table;
   OpenTable(table, connection, arguments.Table);
-  TColumnChoices columns = arguments.NoPresets ? TColumnChoices{} : ChosenColumns(PresetChoosers(table));
+  TColumnChoices columns = arguments.NoPresets ? TColumnChoices{} : ChosenColumns(PresetColumnChoosers(table.Fields()));
   for (const std::string &argument : arguments.Mappings) {
     const TColumnMapping mapping = *ParseColumnMapping(argument); // checked while parsing
     columns[mapping.Field] = Utf8ToAnsi(mapping.Column);
@@ -131,6 +126,18 @@ CLI::Validator ColumnMappingValidator() {
         return "'" + argument + "' ist kein FIELD=COLUMN; FIELD ist eines von: " + SongFieldNameList();
       },
       ""); // the option's type name already says FIELD=COLUMN
+}
+
+CLI::Validator RowLimitValidator() {
+  return CLI::Validator(
+      [](std::string &argument) -> std::string {
+        int limit = -1;
+        const auto result = std::from_chars(argument.data(), argument.data() + argument.size(), limit);
+        if (result.ec == std::errc() && result.ptr == argument.data() + argument.size() && limit >= 0)
+          return {};
+        return "'" + argument + "' ist keine Zahl von 0 an";
+      },
+      "");
 }
 
 } // namespace
@@ -164,7 +171,7 @@ int main(int argc, char **argv) {
               "COPY (\\\\, \\t, \\n, \\r maskiert, NULL als \\N); jeder Wert als Text, wie der Import ihn liest.");
   rows->add_option("DB", arguments.Database, "Die Access-Datenbank")->required();
   rows->add_option("TABLE", arguments.Table, "Die Tabelle oder Abfrage")->required();
-  rows->add_option("--limit", arguments.Limit, "Höchstens N Zeilen ausgeben")->type_name("N")->check(CLI::NonNegativeNumber);
+  rows->add_option("--limit", arguments.Limit, "Höchstens N Zeilen ausgeben")->type_name("N")->check(RowLimitValidator());
 
   CLI::App *convert = app.add_subcommand(
       "convert", "Schreibt je Zeile der Tabelle eine Liederdatei nach TARGETDIR. Die Liedfelder werden wie im\n"
@@ -182,6 +189,7 @@ int main(int argc, char **argv) {
       ->check(ColumnMappingValidator());
   convert->add_flag("--no-presets", arguments.NoPresets, "Keine Vorbelegung: nur die Felder aus --map werden gefüllt");
 
+  UseGermanTexts(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "controls/TEnumString.h"
+#include "platform/com/TEnumString.h"
 #include "platform/com/ComObj.h"
 #include "platform/com/ComRuntime.h"
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "controls/TTntStrings.h"
+#include "platform/com/TTntStrings.h"
 
 class TTntStringList final : public TTntStrings {
 public:

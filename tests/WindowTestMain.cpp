@@ -1,5 +1,5 @@
-// The main of the window tests: the program's own application object, whose
-// message box for an escaped exception is replaced by a list the tests read.
+// The main of the window tests: the program's own application object, and
+// the list of messages the window has shown.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,5 @@ int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
-  application.SetExceptionHandler([](const QString &message) { ShownErrors() << message; });
   return RUN_ALL_TESTS();
 }

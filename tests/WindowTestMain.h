@@ -2,5 +2,5 @@
 
 #include <QStringList>
 
-// The messages the application object has shown for escaped exceptions.
+// The messages of errors that ended a handler of the window.
 QStringList &ShownErrors();

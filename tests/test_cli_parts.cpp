@@ -1,5 +1,5 @@
+#include "cli/ColumnMapping.h"
 #include "cli/ProgressBar.h"
-#include "cli/SongFieldNames.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ TEST(ColumnMapping, NamesOneOfTheFourteenFieldsAndAColumn) {
 
 TEST(ColumnMapping, EveryFieldHasANameThatReadsBack) {
   for (int field = 0; field < kSongFieldCount; ++field)
-    EXPECT_EQ(SongFieldNamed(SongFieldName(static_cast<TSongField>(field))), static_cast<TSongField>(field));
-  EXPECT_EQ(SongFieldName(sfQuickFind), "quickfind");
+    EXPECT_EQ(SongFieldNamed(SongFieldInfo(static_cast<TSongField>(field)).CliName), static_cast<TSongField>(field));
+  EXPECT_EQ(SongFieldInfo(sfQuickFind).CliName, "quickfind");
   EXPECT_EQ(SongFieldNameList().substr(0, 25), "text, title, otitle, auth");
 }
 

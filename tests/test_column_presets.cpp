@@ -1,4 +1,4 @@
-#include "app/ColumnPresets.h"
+#include "import/ColumnPresets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/ImportRun.h"
+#include "import/ImportRun.h"
 
 #include <algorithm>
 #include <csignal>
@@ -10,7 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "app/ColumnPresets.h"
+#include "import/ColumnPresets.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ConnectionString.h"
 #include "tests/SongFiles.h"
@@ -33,10 +33,7 @@ struct Fixture {
     table.SetTableName(tableName);
     table.SetCursorType(cursor);
     table.Open();
-    TColumnChoosers choosers;
-    choosers.fill(ColumnChooserFor(table.Fields()));
-    AutoMapColumns(choosers, table.Fields());
-    presets = ChosenColumns(choosers);
+    presets = ChosenColumns(PresetColumnChoosers(table.Fields()));
   }
 };
 

@@ -1,6 +1,7 @@
 #include "app/MainUnit.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/com/ComRuntime.h"
@@ -30,6 +32,18 @@ const QStringList kChoosers = {"SongMemoCombo", "TitleCombo",    "OTitleCombo", 
                                "KeywordsCombo", "KeyCombo",      "BibleCombo",    "SongbookCombo",
                                "CCLICombo",     "QuickfindCombo"};
 
+// The dialogs as the test answers them; errors go to ShownErrors().
+struct FakeDialogs final : TFormDialogs {
+  std::function<std::optional<fs::path>()> openDatabase;
+  std::function<std::optional<fs::path>(const fs::path &)> browseForFolder;
+
+  std::optional<fs::path> OpenDatabase(QWidget *) override { return openDatabase(); }
+  std::optional<fs::path> BrowseForFolder(const fs::path &folder, QWidget *) override {
+    return browseForFolder ? browseForFolder(folder) : std::nullopt;
+  }
+  void ShowError(QWidget *, const QString &message) override { ShownErrors() << message; }
+};
+
 class MainWindow : public testing::Test {
 protected:
   void SetUp() override {
@@ -39,11 +53,13 @@ protected:
     setenv("HOME", home.path().c_str(), 1);
     fs::create_directory(home.path() / "Documents");
     ShownErrors().clear();
-    form = std::make_unique<TForm1>();
-    form->siOpenDialog1 = [this](QWidget *) {
+    auto fakeDialogs = std::make_unique<FakeDialogs>();
+    dialogs = fakeDialogs.get();
+    dialogs->openDatabase = [this] {
       ++dialogsShown;
       return chosenDatabase;
     };
+    form = std::make_unique<TForm1>(std::move(fakeDialogs));
   }
   void TearDown() override {
     form.reset();
@@ -67,9 +83,11 @@ protected:
     return items;
   }
 
+  void OpenDatabase() { Find<QAction>("dxBarButton1")->trigger(); }
+
   void OpenTable(const QString &table) {
     chosenDatabase = kLieder;
-    form->dxBarButton1Click();
+    OpenDatabase();
     Find<QComboBox>("TableNamesCombo")->setCurrentText(table);
   }
 
@@ -82,6 +100,7 @@ protected:
   }
 
   TempDir home;
+  FakeDialogs *dialogs = nullptr; // owned by the form
   std::unique_ptr<TForm1> form;
   std::optional<fs::path> chosenDatabase;
   int dialogsShown = 0;
@@ -115,25 +134,34 @@ TEST_F(MainWindow, TheStartButtonFollowsTheTargetDirectory) {
 
 TEST_F(MainWindow, OpeningADatabaseListsItsTablesAndTouchesNothingElse) {
   chosenDatabase = kLieder;
-  form->dxBarButton1Click();
+  OpenDatabase();
   const QComboBox *tables = Find<QComboBox>("TableNamesCombo");
   EXPECT_EQ(Items(tables), (QStringList{"Leer", "Lieder", "Songs"}));
   EXPECT_EQ(tables->currentIndex(), -1);
-  EXPECT_FALSE(form->ADOTable1.Active());
+  EXPECT_EQ(Find<QTableView>("SongsGrid")->model()->columnCount(), 0);
   EXPECT_EQ(Chooser("TitleCombo")->count(), 0);
-  EXPECT_EQ(form->ADOConnection1.ConnectionString(),
-            "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + kLieder.string() + ";Persist Security Info=False");
+}
+
+// "tabulift DATABASE", as the desktop's "Öffnen mit" starts it.
+TEST_F(MainWindow, ADatabaseGivenAtStartOpensAsTheDialogWouldOpenIt) {
+  form->OpenDatabase(kLieder);
+  EXPECT_EQ(Items(Find<QComboBox>("TableNamesCombo")), (QStringList{"Leer", "Lieder", "Songs"}));
+  EXPECT_EQ(dialogsShown, 0);
+
+  const fs::path missing = home.path() / "fehlt.mdb";
+  form->OpenDatabase(missing);
+  ASSERT_EQ(ShownErrors().size(), 1);
+  EXPECT_TRUE(ShownErrors().front().contains(QString::fromStdString(missing.string())))
+      << ShownErrors().front().toStdString();
 }
 
 TEST_F(MainWindow, CancellingTheFileDialogChangesNothing) {
   OpenTable("Lieder");
-  const std::string connection = form->ADOConnection1.ConnectionString();
   chosenDatabase.reset();
-  form->dxBarButton1Click();
+  OpenDatabase();
   EXPECT_EQ(dialogsShown, 2);
-  EXPECT_EQ(form->ADOConnection1.ConnectionString(), connection);
   EXPECT_EQ(Find<QComboBox>("TableNamesCombo")->count(), 3);
-  EXPECT_TRUE(form->ADOTable1.Active());
+  EXPECT_EQ(Find<QTableView>("SongsGrid")->model()->rowCount(), 12);
   EXPECT_EQ(Chooser("TitleCombo")->currentText(), "Titel");
 }
 
@@ -154,6 +182,23 @@ TEST_F(MainWindow, PickingATableShowsItAndPresetsTheChoosers) {
                                     "Copyright", "", "Stichwörter", "Tonart", "Bibelstelle", "Liederbuch", "CCLI",
                                     "ID"}));
   EXPECT_EQ(Chooser("NatCopyCombo")->currentIndex(), -1);
+}
+
+TEST_F(MainWindow, EverySavedViewOpensInTheGridWithItsPresets) {
+  chosenDatabase = fs::path(TABULIFT_FIXTURES) / "lieder-abfragen.mdb";
+  OpenDatabase();
+  const std::vector<std::pair<QString, int>> views = {
+      {"Lieder nach Titel", 14}, {"Lieder mit Autor", 10}, {"Lieder ohne Autor", 4}, {"Kurze Titel", 7},
+      {"Titel mit Nummer", 14}, {"Top 3", 3}, {"Anzahl je Autor", 2}, {"Eindeutige Tonarten", 12},
+      {"Lieder 1990er", 6}, {"Suche Herr", 3}, {"Lieder je Liederbuch", 9}, {"Autoren und Titel", 10}};
+  for (const auto &[view, rows] : views) {
+    Find<QComboBox>("TableNamesCombo")->setCurrentText(view);
+    EXPECT_EQ(Find<QTableView>("SongsGrid")->model()->rowCount(), rows) << view.toStdString();
+  }
+  EXPECT_EQ(ShownErrors(), QStringList{});
+  Find<QComboBox>("TableNamesCombo")->setCurrentText("Lieder mit Autor");
+  EXPECT_EQ(Chooser("SongMemoCombo")->currentText(), "Liedtext"); // the view's memo column
+  EXPECT_EQ(Chooser("TitleCombo")->currentText(), "Titel");
 }
 
 TEST_F(MainWindow, PickingAnotherTableClearsTheEarlierChoices) {
@@ -194,7 +239,7 @@ class MainWindowErrors : public MainWindow, public testing::WithParamInterface<E
 TEST_P(MainWindowErrors, EndInTheMessageBox) {
   TempDir target;
   chosenDatabase = kLieder;
-  form->dxBarButton1Click();
+  OpenDatabase();
   if (GetParam().pickTable)
     Find<QComboBox>("TableNamesCombo")->setCurrentText("Lieder");
   std::ofstream(target.path() / "blocked") << "a file where the directory should be";
@@ -237,7 +282,7 @@ TEST_F(MainWindow, ADamagedDatabaseEndsInTheMessageBoxAndTheWindowGoesOn) {
 TEST_F(MainWindow, TheFolderBrowserStartsAtTheEditsFolderAndCancelChangesNothing) {
   fs::path askedFor;
   std::optional<fs::path> answer;
-  form->FolderBrowserDialog = [&](const fs::path &folder, QWidget *) {
+  dialogs->browseForFolder = [&](const fs::path &folder) {
     askedFor = folder;
     return answer;
   };
@@ -247,7 +292,7 @@ TEST_F(MainWindow, TheFolderBrowserStartsAtTheEditsFolderAndCancelChangesNothing
   EXPECT_EQ(Edit()->text(), before);
 
   answer = home.path() / "Łódź";
-  form->btnBrowseClick();
+  QTest::mouseClick(Find<QPushButton>("btnBrowse"), Qt::LeftButton);
   EXPECT_EQ(Edit()->text(), QString::fromStdString((home.path() / "Łódź").string()));
 }
 

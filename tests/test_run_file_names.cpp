@@ -1,4 +1,4 @@
-#include "app/RunFileNames.h"
+#include "import/RunFileNames.h"
 
 #include <gtest/gtest.h>
 

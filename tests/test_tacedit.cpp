@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/TACEdit.h"
-#include "controls/TEnumString.h"
+#include "platform/com/TEnumString.h"
 #include "platform/com/ComObj.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComRuntime.h"

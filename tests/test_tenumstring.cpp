@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "controls/TEnumString.h"
+#include "platform/com/TEnumString.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
 

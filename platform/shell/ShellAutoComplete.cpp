@@ -1,7 +1,7 @@
 #include "platform/shell/ShellAutoComplete.h"
 
-#include "controls/TEnumString.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/com/TEnumString.h"
 #include "platform/shell/TAutoComplete.h"
 #include "platform/shell/TShellFolderList.h"
 

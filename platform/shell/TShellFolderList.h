@@ -3,7 +3,7 @@
 // folder typed so far as full paths (folders end in "/", hidden entries are
 // left out), and IEnumString hands them out.
 
-#include "controls/TEnumString.h"
+#include "platform/com/TEnumString.h"
 #include "platform/shell/ShlObj.h"
 
 // The entries live in a base made before TEnumString, which refers to them.

@@ -98,6 +98,16 @@ std::optional<TAccessDateParts> AccessDateParts(double date) {
   return parts;
 }
 
+int DayOfYear(const TAccessDateParts &parts) {
+  return static_cast<int>(DayNumber(parts.Year, parts.Month, parts.Day) - DayNumber(parts.Year, 1, 1)) + 1;
+}
+
+// 1899-12-30 was a Saturday.
+int DayOfWeek(double date) {
+  const long long day = static_cast<long long>(std::floor(date));
+  return static_cast<int>(((day + 6) % 7 + 7) % 7);
+}
+
 int FullYear(int year) {
   if (year >= 100)
     return year;

@@ -18,6 +18,10 @@ double AccessDate(int year, int month, int day, int secondsOfDay = 0);
 // nullopt outside the years 100 to 9999.
 std::optional<TAccessDateParts> AccessDateParts(double date);
 
+// The day of the year, from 1; the day of the week, from 0 for Sunday.
+int DayOfYear(const TAccessDateParts &parts);
+int DayOfWeek(double date);
+
 // Two-digit years as Access reads them: 00-29 are 20xx, 30-99 are 19xx.
 int FullYear(int year);
 

@@ -14,10 +14,6 @@ constexpr const char *kMonths[] = {"Januar", "Februar", "März",     "April",   
                                    "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 constexpr const char *kDays[] = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
 
-int DayOfYearOf(const TAccessDateParts &p) {
-  return static_cast<int>(AccessDate(p.Year, p.Month, p.Day) - AccessDate(p.Year, 1, 1)) + 1;
-}
-
 bool Same(std::string_view a, std::string_view b) { return AccessCompare(a, b) == 0; }
 
 std::string TwoDigits(int value) {
@@ -37,8 +33,7 @@ std::size_t Run(std::string_view pattern, std::size_t at) {
 
 std::string DatePattern(const TAccessDateParts &p, double date, std::string_view pattern) {
   std::string out;
-  const long long day = static_cast<long long>(std::floor(date));
-  const int weekday = static_cast<int>(((day + 6) % 7 + 7) % 7); // 0 Sunday
+  const int weekday = DayOfWeek(date);
   bool hourBefore = false; // "m" after "h" is the minute
   const bool twelveHours = pattern.find("AM/PM") != std::string_view::npos ||
                            pattern.find("am/pm") != std::string_view::npos;
@@ -53,7 +48,7 @@ std::string DatePattern(const TAccessDateParts &p, double date, std::string_view
       continue;
     }
     if (c == 'y') {
-      out += run >= 3 ? std::to_string(p.Year) : run == 2 ? TwoDigits(p.Year % 100) : std::to_string(DayOfYearOf(p));
+      out += run >= 3 ? std::to_string(p.Year) : run == 2 ? TwoDigits(p.Year % 100) : std::to_string(DayOfYear(p));
       i += run >= 3 ? 4 : run;
       continue;
     }
@@ -179,9 +174,15 @@ std::string FormatNumber(double number, std::string_view pattern) {
     integer.clear();
   while (integer.size() < minimumDigits)
     integer.insert(integer.begin(), '0');
-  if (grouped)
-    for (int at = static_cast<int>(integer.size()) - 3; at > 0; at -= 3)
-      integer.insert(static_cast<std::size_t>(at), ",");
+  if (grouped) {
+    std::string withGroups;
+    for (std::size_t i = 0; i < integer.size(); ++i) {
+      if (i > 0 && (integer.size() - i) % 3 == 0)
+        withGroups.push_back(',');
+      withGroups.push_back(integer[i]);
+    }
+    integer = std::move(withGroups);
+  }
   const bool negative = number < 0 && text.find_first_not_of("0.") != std::string::npos;
   return (negative ? "-" : "") + integer + rest + (percent ? "%" : "");
 }

@@ -417,8 +417,7 @@ void Second(sqlite3_context *c, int, TArgs a) { sqlite3_result_int(c, PartsOf(a[
 
 // 1 is Sunday unless `firstDay` says which day counts as the first.
 int WeekdayOf(double date, long long firstDay) {
-  const long long day = static_cast<long long>(std::floor(date)); // 1899-12-30 was a Saturday
-  const long long sundayBased = ((day + 6) % 7 + 7) % 7;          // 0 Sunday ... 6 Saturday
+  const long long sundayBased = DayOfWeek(date);
   const long long first = firstDay < 1 || firstDay > 7 ? 1 : firstDay;
   return static_cast<int>(((sundayBased - (first - 1)) % 7 + 7) % 7 + 1);
 }
@@ -450,10 +449,6 @@ void DateSerial(sqlite3_context *c, int, TArgs a) {
   if (!AccessDateParts(date))
     throw EAccessError(kInvalidArgument);
   sqlite3_result_double(c, date);
-}
-
-int DayOfYear(const TAccessDateParts &parts) {
-  return static_cast<int>(AccessDate(parts.Year, parts.Month, parts.Day) - AccessDate(parts.Year, 1, 1)) + 1;
 }
 
 void DatePart(sqlite3_context *c, int n, TArgs a) {

@@ -180,7 +180,7 @@ struct TScopeSource {
 
 struct TScope {
   std::vector<TScopeSource> Sources;
-  const TScope *Parent = nullptr;
+  TScope *Parent = nullptr;
   const TSqlSelect *Select = nullptr;
   std::vector<const TSqlSelectItem *> AliasesInUse; // against an alias that names itself
 };
@@ -193,7 +193,7 @@ public:
 
   TSqlTranslation Statement(const TSqlSelect &select) {
     TScope scope;
-    return SelectStatement(select, scope, nullptr);
+    return SelectStatement(select, scope);
   }
 
 private:
@@ -233,7 +233,7 @@ private:
     case TSqlFrom::Kind::Subquery: {
       TScope inner;
       inner.Parent = scope.Parent;
-      const TSqlTranslation sub = SelectStatement(*from.Sub, inner, nullptr);
+      const TSqlTranslation sub = SelectStatement(*from.Sub, inner);
       AddSource(scope, from.Alias, sub.Columns, nullptr);
       return "(" + sub.Sql + ") AS " + Identifier(from.Alias);
     }
@@ -269,8 +269,7 @@ private:
 
   // A name as Jet resolves it: a column of one source in FROM, then an output
   // column's alias, then the same in the enclosing statement.
-  std::optional<TEmitted> Resolve(const TSqlExpr &name, const TScope &constScope) {
-    TScope &scope = const_cast<TScope &>(constScope);
+  std::optional<TEmitted> Resolve(const TSqlExpr &name, TScope &scope) {
     if (name.Parts.size() == 2 && !name.Bang) {
       for (std::size_t i = 0; i < scope.Sources.size(); ++i)
         if (SameName(scope.Sources[i].Name, name.Parts[0]))
@@ -352,7 +351,7 @@ private:
     case Kind::Subquery: {
       TScope inner;
       inner.Parent = &scope;
-      TSqlTranslation sub = SelectStatement(*expr.Sub, inner, nullptr);
+      TSqlTranslation sub = SelectStatement(*expr.Sub, inner);
       if (sub.Columns.size() != 1)
         Fail("Eine Unterabfrage als Wert muss genau eine Spalte liefern.");
       return {"(" + sub.Sql + ")", sub.Columns.front().Type, {}, {}, 0};
@@ -388,7 +387,7 @@ private:
       if (expr.Sub) {
         TScope inner;
         inner.Parent = &scope;
-        const TSqlTranslation sub = SelectStatement(*expr.Sub, inner, nullptr);
+        const TSqlTranslation sub = SelectStatement(*expr.Sub, inner);
         if (sub.Columns.size() != 1)
           Fail("Eine Unterabfrage nach In muss genau eine Spalte liefern.");
         list = sub.Sql;
@@ -546,7 +545,7 @@ private:
             continue;
           found = true;
           scope.Sources[s].Output = true;
-          for (const TSqlColumn &column : std::vector<TSqlColumn>(scope.Sources[s].Columns))
+          for (const TSqlColumn &column : scope.Sources[s].Columns)
             outputs.push_back({*ColumnOf(scope, s, column.Name), column.Name, false});
         }
         if (!found)
@@ -607,14 +606,25 @@ private:
     return grouping;
   }
 
-  std::string Key(const TEmitted &key) const { return IsNumeric(key) ? key.Sql : key.Sql + " COLLATE ACCESS"; }
+  // A sort or grouping key: texts in Access's order.
+  struct TKey {
+    std::string Sql;
+    bool Collated = false;
+    bool Descending = false;
+    std::string Text() const { return Text(Sql); }
+    std::string Text(const std::string &sql) const {
+      return sql + (Collated ? " COLLATE ACCESS" : "") + (Descending ? " DESC" : "");
+    }
+  };
+
+  static TKey Key(const TEmitted &key, bool descending = false) { return {key.Sql, !IsNumeric(key), descending}; }
 
   static bool IsConstant(const TSqlExpr &expr) {
     return expr.Type == Kind::Number || expr.Type == Kind::Text || expr.Type == Kind::Null ||
            expr.Type == Kind::Boolean || expr.Type == Kind::Date;
   }
 
-  TSqlTranslation SelectStatement(const TSqlSelect &select, TScope &scope, const TScope *) {
+  TSqlTranslation SelectStatement(const TSqlSelect &select, TScope &scope) {
     scope.Select = &select;
     std::string from;
     for (const TSqlFrom &item : select.From)
@@ -627,7 +637,7 @@ private:
     std::string grouping;
     for (const TSqlExprPtr &group : select.GroupBy)
       if (!IsConstant(*group))
-        grouping += (grouping.empty() ? "" : ", ") + Key(Expression(*group, scope, TContext::Value));
+        grouping += (grouping.empty() ? "" : ", ") + Key(Expression(*group, scope, TContext::Value)).Text();
     if (select.DistinctRow && !select.Distinct && grouping.empty() && !HasAggregate(select))
       grouping = DistinctRowGrouping(scope);
     if (!grouping.empty())
@@ -635,10 +645,10 @@ private:
     if (select.Having)
       body += " HAVING " + Expression(*select.Having, scope, TContext::Condition).Sql;
 
-    std::vector<std::string> keys;
+    std::vector<TKey> keys;
     for (const TSqlOrder &order : select.OrderBy)
       if (!IsConstant(*order.Expr))
-        keys.push_back(Key(Expression(*order.Expr, scope, TContext::Value)) + (order.Descending ? " DESC" : ""));
+        keys.push_back(Key(Expression(*order.Expr, scope, TContext::Value), order.Descending));
 
     TSqlTranslation translation;
     std::string items;
@@ -654,7 +664,7 @@ private:
     if (!select.Top) {
       translation.Sql = "SELECT " + distinct + items + body;
       for (std::size_t i = 0; i < keys.size(); ++i)
-        translation.Sql += (i ? ", " : " ORDER BY ") + keys[i];
+        translation.Sql += (i ? ", " : " ORDER BY ") + keys[i].Text();
       return translation;
     }
     translation.Sql = TopStatement(select, distinct + items, body, keys, translation.Columns);
@@ -677,18 +687,13 @@ private:
   // come too, as in Access; TOP n PERCENT the rows ranked within n percent of
   // all rows, rounded up. The sort keys ride along as hidden columns.
   std::string TopStatement(const TSqlSelect &select, const std::string &items, const std::string &body,
-                           const std::vector<std::string> &keys, const std::vector<TSqlColumn> &columns) {
+                           const std::vector<TKey> &keys, const std::vector<TSqlColumn> &columns) {
     std::string inner = "SELECT " + items;
     std::string order, visible;
     for (std::size_t i = 0; i < keys.size(); ++i) {
       const std::string hidden = Identifier("__key" + std::to_string(i));
-      const bool descending = keys[i].ends_with(" DESC");
-      std::string key = descending ? keys[i].substr(0, keys[i].size() - 5) : keys[i];
-      const bool collated = key.ends_with(" COLLATE ACCESS");
-      if (collated)
-        key.resize(key.size() - 15);
-      inner += ", " + key + " AS " + hidden;
-      order += (i ? ", " : "") + hidden + (collated ? " COLLATE ACCESS" : "") + (descending ? " DESC" : "");
+      inner += ", " + keys[i].Sql + " AS " + hidden;
+      order += (i ? ", " : "") + keys[i].Text(hidden);
     }
     inner += body;
     for (std::size_t i = 0; i < columns.size(); ++i)

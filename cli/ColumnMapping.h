@@ -1,17 +1,13 @@
 #pragma once
-// The command line's names of the song fields ("text", "title", ...) and its
-// --map FIELD=COLUMN arguments.
+// The command line's --map FIELD=COLUMN arguments.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/SongFields.h"
+#include "import/SongFields.h"
 
-std::string_view SongFieldName(TSongField field);
-std::optional<TSongField> SongFieldNamed(std::string_view name);
-
-// Every name, ", " between them.
+// Every field's command-line name, ", " between them.
 std::string SongFieldNameList();
 
 struct TColumnMapping {

@@ -1,4 +1,4 @@
-#include "app/ColumnPresets.h"
+#include "import/ColumnPresets.h"
 
 #include <algorithm>
 #include <utility>
@@ -52,6 +52,13 @@ void AutoMapColumns(TColumnChoosers &choosers, const std::vector<TField> &fields
   std::vector<AnsiString> &items = choosers[sfText].Items;
   if (const auto item = std::find(items.begin(), items.end(), memo->FieldName()); item != items.end())
     choosers[sfText].ItemIndex = static_cast<int>(item - items.begin());
+}
+
+TColumnChoosers PresetColumnChoosers(const std::vector<TField> &fields) {
+  TColumnChoosers choosers;
+  choosers.fill(ColumnChooserFor(fields));
+  AutoMapColumns(choosers, fields);
+  return choosers;
 }
 
 TColumnChoices ChosenColumns(const TColumnChoosers &choosers) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/SongFields.h"
+#include "import/SongFields.h"
 
 class TADOTable;
 

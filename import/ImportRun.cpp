@@ -1,8 +1,6 @@
-#include "app/ImportRun.h"
+#include "import/ImportRun.h"
 
-#include <utility>
-
-#include "app/RunFileNames.h"
+#include "import/RunFileNames.h"
 #include "platform/ado/ADOTable.h"
 #include "song/CreateSngUnit.h"
 
@@ -11,25 +9,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kEditor = "Tabulift 1.0";
-
-using Setter = void (TSimpleSNG::*)(std::string_view);
-
-// The header fields in the order the song's header lists them.
-constexpr std::pair<TSongField, Setter> kSetters[] = {
-    {sfTitle, &TSimpleSNG::SetTitle},
-    {sfOTitle, &TSimpleSNG::SetOTitle},
-    {sfAuthor, &TSimpleSNG::SetAuthor},
-    {sfMelody, &TSimpleSNG::SetMelody},
-    {sfTranslation, &TSimpleSNG::SetTranslation},
-    {sfNatCopyright, &TSimpleSNG::SetNatCopyright},
-    {sfCopyright, &TSimpleSNG::SetCopyright},
-    {sfKeywords, &TSimpleSNG::SetKeywords},
-    {sfKey, &TSimpleSNG::SetKey},
-    {sfBible, &TSimpleSNG::SetBible},
-    {sfSongBook, &TSimpleSNG::SetSongBook},
-    {sfCCLI, &TSimpleSNG::SetCCLI},
-    {sfQuickFind, &TSimpleSNG::SetQuickFind},
-};
 
 // Each chooser's column as a field position, -1 for an unmapped one; looked up
 // once per run, before any row is read.
@@ -56,11 +35,9 @@ TImportResult RunImport(const fs::path &targetDirectory, const TColumnChoices &c
   TRunFileNames written;
   for (; !table.Eof(); table.Next()) {
     TSimpleSNG song;
-    for (const auto &[field, setter] : kSetters)
-      if (positions[field] != -1)
-        (song.*setter)(table.AsString(positions[field]));
-    if (positions[sfText] != -1)
-      song.SetText(table.AsString(positions[sfText]));
+    for (const TSongFieldInfo &field : SongFields())
+      if (positions[field.Field] != -1)
+        (song.*field.Setter)(table.AsString(positions[field.Field]));
     song.SetEditor(kEditor);
     song.CleanUpText();
 

@@ -1,4 +1,4 @@
-#include "controls/TEnumString.h"
+#include "platform/com/TEnumString.h"
 
 #include "platform/com/ComRuntime.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/SongFields.h"
+#include "import/SongFields.h"
 #include "platform/ado/ADOTable.h"
 
 struct TColumnChooser {
@@ -31,6 +31,10 @@ void PresetChooser(TColumnChooser &chooser, std::string_view fragment);
 // Presets thirteen choosers from fragments of the column names, tried in a
 // fixed order, and the song text chooser with the first memo field.
 void AutoMapColumns(TColumnChoosers &choosers, const std::vector<TField> &fields);
+
+// The choosers of a table as the window presets them: filled, then
+// AutoMapColumns.
+TColumnChoosers PresetColumnChoosers(const std::vector<TField> &fields);
 
 // The columns the choosers name: a chooser's selected item when it is above
 // entry 0, else unmapped.

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "controls/TTntStrings.h"
+#include "platform/com/TTntStrings.h"
 #include "platform/com/ComObject.h"
 
 class TEnumString : public ComObject<IEnumString> {

@@ -1,7 +1,9 @@
-#include "app/Dialogs.h"
+#include "app/FormDialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 
 #include "util/DUtil.h"
@@ -18,7 +20,7 @@ std::optional<fs::path> SelectedPath(QFileDialog &dialog) {
 
 } // namespace
 
-std::optional<fs::path> ExecuteOpenDatabaseDialog(QWidget *parent) {
+std::optional<fs::path> TQtDialogs::OpenDatabase(QWidget *parent) {
   QFileDialog dialog(parent);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -32,7 +34,7 @@ std::optional<fs::path> ExecuteOpenDatabaseDialog(QWidget *parent) {
   return SelectedPath(dialog);
 }
 
-std::optional<fs::path> BrowseForFolder(const fs::path &folder, QWidget *parent) {
+std::optional<fs::path> TQtDialogs::BrowseForFolder(const fs::path &folder, QWidget *parent) {
   QFileDialog dialog(parent);
   dialog.setFileMode(QFileDialog::Directory);
   // Qt's own dialog, since only it can be kept from making new folders.
@@ -48,4 +50,8 @@ std::optional<fs::path> BrowseForFolder(const fs::path &folder, QWidget *parent)
     dialog.move(screen->availableGeometry().center() - dialog.rect().center());
   }
   return SelectedPath(dialog);
+}
+
+void TQtDialogs::ShowError(QWidget *parent, const QString &message) {
+  QMessageBox::critical(parent, QApplication::applicationName(), message);
 }

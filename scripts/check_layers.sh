@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Fails on an #include that points from a lower layer up to a higher one, or
+# on project includes that go round in a circle. The layers and what each may
+# include are listed below; see docs/ARCHITECTURE.md. bench/, fuzz/ and tests/
+# stand above every layer and are not checked.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+declare -A may_include=(
+  [util]=""
+  [song]="util"
+  [platform/sql]="util"
+  [platform/ado]="util platform/sql"
+  [import]="util song platform/ado"
+  [cli]="util song platform/ado import"
+  [platform/com]=""
+  [platform/shell]="platform/com"
+  [controls]="platform/com platform/shell"
+  [app]="util song platform/ado import platform/com platform/shell controls"
+)
+
+layer_of() {
+  case "$1" in
+    platform/*) local rest=${1#platform/}; echo "platform/${rest%%/*}" ;;
+    *) echo "${1%%/*}" ;;
+  esac
+}
+
+status=0
+edges=$(mktemp)
+trap 'rm -f "$edges"' EXIT
+while IFS= read -r file; do
+  from=$(layer_of "$file")
+  [ -n "${may_include[$from]+set}" ] || continue
+  # Only the project's own includes name a folder ("ui_MainUnit.h" is made by uic).
+  while IFS= read -r included; do
+    echo "$file $included" >>"$edges"
+    to=$(layer_of "$included")
+    if [ "$to" != "$from" ] && [[ " ${may_include[$from]} " != *" $to "* ]]; then
+      echo "$file: includes \"$included\": $from may not include $to"
+      status=1
+    fi
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\/[^"]*\)".*/\1/p' "$file")
+done < <(git ls-files '*.h' '*.cpp')
+
+if ! tsort <"$edges" >/dev/null 2>"$edges.loop"; then
+  echo "Includes that go round in a circle:"
+  grep -v '^tsort: -: input contains a loop:' "$edges.loop" | sed 's/^tsort: /  /'
+  status=1
+fi
+rm -f "$edges.loop"
+exit $status
