@@ -74,7 +74,7 @@ TSqlValue EngineValue(const AnsiString &text, TFieldType type) {
       return *number;
     break;
   case TFieldType::ftBlob:
-  case TFieldType::ftUnknown: return std::monostate{};
+  case TFieldType::ftUnknown: return std::string(); // no text form, as in a table
   default: return AnsiToUtf8(text);
   }
   return AnsiToUtf8(text);
