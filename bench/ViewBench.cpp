@@ -7,9 +7,8 @@
 namespace {
 
 constexpr const char *kView = "Lieder mit Verlag";
-constexpr const char *kViewSql =
-    "SELECT Lieder.*, Liederbuecher.Verlag FROM Lieder LEFT JOIN Liederbuecher "
-    "ON Lieder.Liederbuch = Liederbuecher.Kuerzel ORDER BY Lieder.Titel DESC";
+constexpr const char *kViewSql = "SELECT Lieder.*, Liederbuecher.Verlag FROM Lieder LEFT JOIN Liederbuecher "
+                                 "ON Lieder.Liederbuch = Liederbuecher.Kuerzel ORDER BY Lieder.Titel DESC";
 constexpr int kSongBooks = 500;
 
 // Kuerzel "Buch 1" to "Buch 500", as the first 500 songs name their book.
@@ -17,9 +16,7 @@ class TSongBooks final : public TSqlTableReader {
 public:
   const std::vector<TSqlColumn> &Columns() const override { return FColumns; }
   bool Next() override { return ++FRow <= kSongBooks; }
-  TSqlValue Value(int column) const override {
-    return (column == 0 ? "Buch " : "Verlag ") + std::to_string(FRow);
-  }
+  TSqlValue Value(int column) const override { return (column == 0 ? "Buch " : "Verlag ") + std::to_string(FRow); }
 
 private:
   std::vector<TSqlColumn> FColumns{{"Kuerzel", TSqlType::Text}, {"Verlag", TSqlType::Text}};

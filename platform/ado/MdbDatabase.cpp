@@ -445,8 +445,8 @@ std::string TMdbDatabase::QuerySql(std::string_view utf8Name) const {
       continue;
     const std::vector<TQueryPart> &parts = PartsOf(queries, entry);
     if (IsParameterQuery(parts))
-      throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) + " kann nicht ausgeführt werden: " +
-                           kMissingParameter);
+      throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) +
+                           " kann nicht ausgeführt werden: " + kMissingParameter);
     if (!IsSelectQuery(static_cast<unsigned long>(entry->flags)))
       throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) +
                            " ist keine Auswahlabfrage (sondern eine Union-, Kreuztabellen-, Pass-Through- oder "

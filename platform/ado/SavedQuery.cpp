@@ -45,7 +45,7 @@ std::string Bracketed(const std::string &name) { return "[" + name + "]"; }
 // subtrees holding its tables; a join row between tables already joined adds
 // its condition to the join that brought them together.
 struct TFromNode {
-  std::string Source;            // a leaf: the source as written in FROM
+  std::string Source;             // a leaf: the source as written in FROM
   std::vector<std::string> Names; // the names its tables go by
   std::unique_ptr<TFromNode> Left, Right;
   int Kind = 1;

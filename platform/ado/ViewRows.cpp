@@ -179,9 +179,7 @@ bool TViewRows::Next() {
   }
 }
 
-bool TViewRows::IsNull(int column) const {
-  return std::holds_alternative<std::monostate>(FQuery->Value(column));
-}
+bool TViewRows::IsNull(int column) const { return std::holds_alternative<std::monostate>(FQuery->Value(column)); }
 
 AnsiString TViewRows::Value(int column) const {
   return FieldValue(FQuery->Value(column), FQuery->Columns().at(static_cast<std::size_t>(column)).Type);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char *kMonths[] = {"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
+constexpr const char *kMonths[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                                    "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 constexpr const char *kDays[] = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
 
@@ -35,8 +35,8 @@ std::string DatePattern(const TAccessDateParts &p, double date, std::string_view
   std::string out;
   const int weekday = DayOfWeek(date);
   bool hourBefore = false; // "m" after "h" is the minute
-  const bool twelveHours = pattern.find("AM/PM") != std::string_view::npos ||
-                           pattern.find("am/pm") != std::string_view::npos;
+  const bool twelveHours =
+      pattern.find("AM/PM") != std::string_view::npos || pattern.find("am/pm") != std::string_view::npos;
   const int hour = twelveHours ? (p.Hour % 12 == 0 ? 12 : p.Hour % 12) : p.Hour;
   for (std::size_t i = 0; i < pattern.size();) {
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(pattern[i])));

@@ -175,9 +175,7 @@ void Modulo(sqlite3_context *c, int, TArgs a) {
 
 void Power(sqlite3_context *c, int, TArgs a) { ResultNumber(c, std::pow(Number(a[0]), Number(a[1]))); }
 
-void Like(sqlite3_context *c, int, TArgs a) {
-  sqlite3_result_int(c, AccessLike(Text(a[0]), Text(a[1])) ? 1 : 0);
-}
+void Like(sqlite3_context *c, int, TArgs a) { sqlite3_result_int(c, AccessLike(Text(a[0]), Text(a[1])) ? 1 : 0); }
 
 void DateTextOf(sqlite3_context *c, int, TArgs a) { ResultText(c, DateText(DateOf(a[0]))); }
 
@@ -190,7 +188,9 @@ std::size_t Count(sqlite3_value *value) {
   return static_cast<std::size_t>(std::nearbyint(number));
 }
 
-void Len(sqlite3_context *c, int, TArgs a) { sqlite3_result_int64(c, static_cast<long long>(CharacterCount(Text(a[0])))); }
+void Len(sqlite3_context *c, int, TArgs a) {
+  sqlite3_result_int64(c, static_cast<long long>(CharacterCount(Text(a[0]))));
+}
 
 void Left(sqlite3_context *c, int, TArgs a) {
   if (IsNull(a[0]))
@@ -295,8 +295,9 @@ void Asc(sqlite3_context *c, int, TArgs a) {
   const auto first = static_cast<unsigned char>(text[0]);
   char32_t character = first;
   if (first >= 0xC0 && text.size() >= 2)
-    character = first < 0xE0 ? ((first & 0x1F) << 6) | (text[1] & 0x3F)
-                             : ((first & 0x0F) << 12) | ((text[1] & 0x3F) << 6) | (text.size() > 2 ? text[2] & 0x3F : 0);
+    character = first < 0xE0
+                    ? ((first & 0x1F) << 6) | (text[1] & 0x3F)
+                    : ((first & 0x0F) << 12) | ((text[1] & 0x3F) << 6) | (text.size() > 2 ? text[2] & 0x3F : 0);
   for (int i = 0; i < 32; ++i)
     if (kHighCodes[i] == character)
       character = static_cast<char32_t>(0x80 + i);
@@ -661,6 +662,7 @@ void RegisterAccessFunctions(sqlite3 *database) {
     check(sqlite3_create_function(database, function.Name, function.Args,
                                   SQLITE_UTF8 | (function.Deterministic ? SQLITE_DETERMINISTIC : 0), nullptr,
                                   function.Function, nullptr, nullptr));
-  check(sqlite3_create_function(database, "ACCESS_FIRST", 1, SQLITE_UTF8, nullptr, nullptr, KeepStep<false>, KeepFinal));
+  check(
+      sqlite3_create_function(database, "ACCESS_FIRST", 1, SQLITE_UTF8, nullptr, nullptr, KeepStep<false>, KeepFinal));
   check(sqlite3_create_function(database, "ACCESS_LAST", 1, SQLITE_UTF8, nullptr, nullptr, KeepStep<true>, KeepFinal));
 }

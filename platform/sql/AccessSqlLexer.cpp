@@ -27,8 +27,7 @@ bool TSqlToken::Is(std::string_view keyword) const {
 
 std::vector<TSqlToken> TokenizeAccessSql(std::string_view sql, std::string_view queryName) {
   const auto unclosed = [&](std::string_view what) {
-    return ESqlError("Die Abfrage '" + std::string(queryName) + "' enthält " + std::string(what) +
-                     " ohne Ende.");
+    return ESqlError("Die Abfrage '" + std::string(queryName) + "' enthält " + std::string(what) + " ohne Ende.");
   };
   std::vector<TSqlToken> tokens;
   std::size_t i = 0;

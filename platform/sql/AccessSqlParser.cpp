@@ -17,8 +17,8 @@ std::string Upper(std::string text) {
 
 // Words that end an expression or a name list where they stand.
 bool IsClauseWord(const TSqlToken &token) {
-  for (const char *word : {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "AS", "ON", "INNER", "LEFT",
-                           "RIGHT", "JOIN", "ASC", "DESC", "WITH", "OWNERACCESS", "PROCEDURE", "IN"})
+  for (const char *word : {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "AS", "ON", "INNER", "LEFT", "RIGHT",
+                           "JOIN", "ASC", "DESC", "WITH", "OWNERACCESS", "PROCEDURE", "IN"})
     if (token.Is(word))
       return true;
   return false;

@@ -10,9 +10,9 @@ struct TSqlSelect;
 
 struct TSqlExpr {
   enum class Kind {
-    Number,   // Text holds the digits as written
-    Text,     // Text holds the value
-    Date,     // Text holds what stood between the # signs
+    Number, // Text holds the digits as written
+    Text,   // Text holds the value
+    Date,   // Text holds what stood between the # signs
     Null,
     Boolean,  // Text "-1" or "0"
     Name,     // Parts: "Titel", or "Lieder","Titel"; Bang: written with "!"
@@ -44,8 +44,8 @@ struct TSqlSelectItem {
 struct TSqlFrom {
   enum class Kind { Table, Join, Subquery };
   Kind Type = Kind::Table;
-  std::string Name;  // Table: the table or query read
-  std::string Alias; // Table, Subquery: the name it goes by; empty for a table's own name
+  std::string Name;     // Table: the table or query read
+  std::string Alias;    // Table, Subquery: the name it goes by; empty for a table's own name
   std::string JoinType; // Join: "INNER", "LEFT" or "RIGHT"
   std::unique_ptr<TSqlFrom> Left, Right;
   TSqlExprPtr On;

@@ -56,8 +56,8 @@ std::string NumberLiteral(double value) {
 struct TEmitted {
   std::string Sql;
   TSqlType Type = TSqlType::Unknown;
-  std::string Column;      // for a plain column reference: the column's name...
-  std::string Source;      // ...and the name of the table or query it belongs to
+  std::string Column; // for a plain column reference: the column's name...
+  std::string Source; // ...and the name of the table or query it belongs to
   std::size_t SourceIndex = 0;
 };
 
@@ -434,26 +434,41 @@ private:
     if (op == "+") {
       if (IsNumeric(left) && IsNumeric(right)) {
         const bool date = left.Type == TSqlType::DateTime || right.Type == TSqlType::DateTime;
-        return {"(" + left.Sql + " + " + right.Sql + ")", date ? TSqlType::DateTime : Widened(left.Type, right.Type),
-                {}, {}, 0};
+        return {"(" + left.Sql + " + " + right.Sql + ")",
+                date ? TSqlType::DateTime : Widened(left.Type, right.Type),
+                {},
+                {},
+                0};
       }
       const bool texts = IsTextType(left.Type) && IsTextType(right.Type);
-      return {"ACCESS_ADD(" + left.Sql + ", " + right.Sql + ")", texts ? TextOf({left, right}) : TSqlType::Unknown,
-              {}, {}, 0};
+      return {"ACCESS_ADD(" + left.Sql + ", " + right.Sql + ")",
+              texts ? TextOf({left, right}) : TSqlType::Unknown,
+              {},
+              {},
+              0};
     }
     if (op == "-") {
       TSqlType type = Widened(left.Type, right.Type);
       if (left.Type == TSqlType::DateTime && right.Type != TSqlType::DateTime && IsNumeric(right))
         type = TSqlType::DateTime;
-      return {"(" + left.Sql + " - " + right.Sql + ")", IsNumeric(left) && IsNumeric(right) ? type : TSqlType::Float,
-              {}, {}, 0};
+      return {"(" + left.Sql + " - " + right.Sql + ")",
+              IsNumeric(left) && IsNumeric(right) ? type : TSqlType::Float,
+              {},
+              {},
+              0};
     }
     if (op == "*")
       return {"(" + left.Sql + " * " + right.Sql + ")",
-              IsNumeric(left) && IsNumeric(right) ? Widened(left.Type, right.Type) : TSqlType::Float, {}, {}, 0};
+              IsNumeric(left) && IsNumeric(right) ? Widened(left.Type, right.Type) : TSqlType::Float,
+              {},
+              {},
+              0};
     if (op == "/")
       return {"ACCESS_DIVIDE(" + left.Sql + ", " + right.Sql + ")",
-              left.Type == TSqlType::Currency ? TSqlType::Currency : TSqlType::Float, {}, {}, 0};
+              left.Type == TSqlType::Currency ? TSqlType::Currency : TSqlType::Float,
+              {},
+              {},
+              0};
     if (op == "\\")
       return {"ACCESS_INTDIV(" + left.Sql + ", " + right.Sql + ")", TSqlType::Integer, {}, {}, 0};
     if (op == "MOD")
@@ -473,7 +488,10 @@ private:
       const TEmitted yes = Expression(*expr.Args[1], scope, TContext::Value);
       const TEmitted no = Expression(*expr.Args[2], scope, TContext::Value);
       return {"(CASE WHEN " + condition.Sql + " THEN " + yes.Sql + " ELSE " + no.Sql + " END)",
-              Either(yes.Type, no.Type), {}, {}, 0};
+              Either(yes.Type, no.Type),
+              {},
+              {},
+              0};
     }
     if (SameName(expr.Text, "Nz")) {
       if (count < 1 || count > 2)
@@ -520,7 +538,7 @@ private:
     case TReturn::Numeric:
       type = args[0].Type == TSqlType::Boolean ? TSqlType::Integer
              : IsNumeric(args[0])              ? args[0].Type
-                                                : TSqlType::Float;
+                                               : TSqlType::Float;
       break;
     }
     return {sql, type, {}, {}, 0};
@@ -656,8 +674,8 @@ private:
       const TOutput &output = outputs[i];
       // DISTINCT and GROUP BY compare texts in Access's order too.
       const bool collate = select.Distinct && !IsNumeric(output.Value);
-      items += (i ? ", " : "") + output.Value.Sql + (collate ? " COLLATE ACCESS" : "") + " AS " +
-               Identifier(output.Name);
+      items +=
+          (i ? ", " : "") + output.Value.Sql + (collate ? " COLLATE ACCESS" : "") + " AS " + Identifier(output.Name);
       translation.Columns.push_back({output.Name, output.Value.Type});
     }
     const std::string distinct = select.Distinct ? "DISTINCT " : "";
@@ -701,9 +719,8 @@ private:
     const std::string rank = keys.empty() ? "ROW_NUMBER() OVER ()" : "RANK() OVER (ORDER BY " + order + ")";
     double top = 0;
     std::from_chars(select.Top->data(), select.Top->data() + select.Top->size(), top);
-    const std::string limit = select.TopPercent
-                                  ? "(\"__rank\" - 1) * 100.0 < " + NumberLiteral(top) + " * \"__count\""
-                                  : "\"__rank\" <= " + *select.Top;
+    const std::string limit = select.TopPercent ? "(\"__rank\" - 1) * 100.0 < " + NumberLiteral(top) + " * \"__count\""
+                                                : "\"__rank\" <= " + *select.Top;
     return "SELECT " + visible + " FROM (SELECT *, " + rank + " AS \"__rank\", COUNT(*) OVER () AS \"__count\" FROM (" +
            inner + ")) WHERE " + limit + (order.empty() ? "" : " ORDER BY " + order);
   }

@@ -1,8 +1,8 @@
 #include "platform/sql/AccessText.h"
 
 #include <memory>
-#include <unicode/ucol.h>
 #include <unicode/uchar.h>
+#include <unicode/ucol.h>
 #include <unicode/utf8.h>
 #include <vector>
 

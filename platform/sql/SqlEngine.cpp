@@ -127,7 +127,8 @@ struct TSqlQuery::Impl {
     for (std::size_t i = 0; i < source.Columns.size(); ++i)
       if (i < source.Used.size() && source.Used[i]) {
         loaded.push_back(static_cast<int>(i));
-        columns += (columns.empty() ? "" : ", ") + Identifier(source.Columns[i].Name) + Declared(source.Columns[i].Type);
+        columns +=
+            (columns.empty() ? "" : ", ") + Identifier(source.Columns[i].Name) + Declared(source.Columns[i].Type);
       }
     Execute("CREATE TABLE " + Identifier(source.SqliteName) + " (" + (columns.empty() ? "\"__row\"" : columns) + ")");
     std::string placeholders;
