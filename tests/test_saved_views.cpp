@@ -3,6 +3,7 @@
 // them: column kinds, NULLs, the error of a query that cannot run.
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -10,6 +11,8 @@
 #include "platform/ado/ADOTable.h"
 #include "platform/ado/ConnectionString.h"
 #include "tests/CliRun.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -125,6 +128,34 @@ TEST(SavedView, TheParameterQueryIsNotListedAndFailsAsJetDoes) {
   const TCliRun run = RunCli({"rows", kDatabase, "Lieder in Tonart"});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Err.find("Für mindestens einen erforderlichen Parameter wurde kein Wert angegeben."),
+            std::string::npos) << run.Err;
+}
+
+// Access stores the condition as UTF-16; the same number of characters keeps
+// the row as it was.
+std::string Utf16(std::string_view ascii) {
+  std::string wide;
+  for (char c : ascii)
+    wide += std::string{c, '\0'};
+  return wide;
+}
+
+TEST(SavedView, AListedQueryThatNamesAFormFailsOnOpeningAsJetDoes) {
+  TempDir dir;
+  const fs::path derived = dir.path() / "formular.mdb";
+  std::string bytes = ReadBytes(kDatabase);
+  const std::string condition = Utf16("(((Lieder.Titel) Like \"*Herr*\"))");
+  const std::size_t at = bytes.find(condition);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, condition.size(), Utf16("(((Lieder.Titel)=[Forms]![Abc]))"));
+  std::ofstream(derived, std::ios::binary) << bytes;
+
+  EXPECT_NE(RunCli({"tables", derived.string()}).Out.find("Suche Herr\n"), std::string::npos);
+  const TCliRun run = RunCli({"rows", derived.string(), "Suche Herr"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_NE(run.Err.find("'Suche Herr'"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("Für mindestens einen erforderlichen Parameter wurde kein Wert angegeben. ([Forms]![Abc])"),
             std::string::npos) << run.Err;
 }
 
