@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessQuery, testing::Values(
             {"Autoren.ID|Name|Lieder.ID|Titel|AutorID|Punkte|Datum|Liedtext", "2|Bernd|6|Bach|2|\\N|31048|b"}},
   QueryCase{"AnAliasUsedInAnotherColumn", "SELECT Punkte * 2 AS Doppelt, Doppelt + 1 AS Mehr FROM Lieder WHERE ID = 1",
             {"Doppelt|Mehr", "10|11"}},
+  QueryCase{"NamesIgnoreCaseUmlautsToo", "SELECT Punkte AS [Größe], [GRÖßE] + 1 AS Mehr FROM LIEDER WHERE lieder.id = 1",
+            {"Größe|Mehr", "5|6"}},
   QueryCase{"DistinctRowOverTheTablesShown",
             "SELECT DISTINCTROW Autoren.Name FROM Autoren INNER JOIN Lieder ON Autoren.ID = Lieder.AutorID",
             {"Name", "Anna", "Bernd"}, true},

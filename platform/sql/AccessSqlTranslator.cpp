@@ -1,38 +1,16 @@
 #include "platform/sql/AccessSqlTranslator.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
-#include <map>
 #include <optional>
 
 #include "platform/sql/AccessDates.h"
 #include "platform/sql/AccessSqlParser.h"
+#include "platform/sql/SqlNames.h"
 
 namespace {
 
 using Kind = TSqlExpr::Kind;
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-  return upper;
-}
-
-// Access compares names without regard to letter case; beyond ASCII the bytes
-// of the UTF-8 text are compared as they stand, which covers the names Access
-// itself writes back in the case they were defined in.
-bool SameName(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
-
-std::string Identifier(std::string_view name) {
-  std::string quoted = "\"";
-  for (char c : name) {
-    if (c == '"')
-      quoted.push_back('"');
-    quoted.push_back(c);
-  }
-  return quoted + "\"";
-}
 
 std::string TextLiteral(std::string_view text) {
   std::string quoted = "'";
@@ -228,14 +206,14 @@ private:
         Fail("Die Eingabetabelle oder -abfrage '" + from.Name + "' wurde nicht gefunden.");
       const std::string name = from.Alias.empty() ? from.Name : from.Alias;
       AddSource(scope, name, source->Columns, source);
-      return Identifier(source->SqliteName) + " AS " + Identifier(name);
+      return QuotedIdentifier(source->SqliteName) + " AS " + QuotedIdentifier(name);
     }
     case TSqlFrom::Kind::Subquery: {
       TScope inner;
       inner.Parent = scope.Parent;
       const TSqlTranslation sub = SelectStatement(*from.Sub, inner);
       AddSource(scope, from.Alias, sub.Columns, nullptr);
-      return "(" + sub.Sql + ") AS " + Identifier(from.Alias);
+      return "(" + sub.Sql + ") AS " + QuotedIdentifier(from.Alias);
     }
     case TSqlFrom::Kind::Join: {
       const std::string left = From(*from.Left, scope);
@@ -261,8 +239,8 @@ private:
     for (std::size_t i = 0; i < source.Columns.size(); ++i)
       if (SameName(source.Columns[i].Name, column)) {
         MarkUsed(source, i);
-        return TEmitted{Identifier(source.Name) + "." + Identifier(source.Columns[i].Name), source.Columns[i].Type,
-                        source.Columns[i].Name, source.Name, sourceIndex};
+        return TEmitted{QuotedIdentifier(source.Name) + "." + QuotedIdentifier(source.Columns[i].Name),
+                        source.Columns[i].Type, source.Columns[i].Name, source.Name, sourceIndex};
       }
     return std::nullopt;
   }
@@ -619,7 +597,7 @@ private:
         continue;
       if (!source.Source || !source.Source->IsTable)
         Unsupported("DISTINCTROW");
-      grouping += (grouping.empty() ? "" : ", ") + Identifier(source.Name) + ".rowid";
+      grouping += (grouping.empty() ? "" : ", ") + QuotedIdentifier(source.Name) + ".rowid";
     }
     return grouping;
   }
@@ -674,8 +652,8 @@ private:
       const TOutput &output = outputs[i];
       // DISTINCT and GROUP BY compare texts in Access's order too.
       const bool collate = select.Distinct && !IsNumeric(output.Value);
-      items +=
-          (i ? ", " : "") + output.Value.Sql + (collate ? " COLLATE ACCESS" : "") + " AS " + Identifier(output.Name);
+      items += (i ? ", " : "") + output.Value.Sql + (collate ? " COLLATE ACCESS" : "") + " AS " +
+               QuotedIdentifier(output.Name);
       translation.Columns.push_back({output.Name, output.Value.Type});
     }
     const std::string distinct = select.Distinct ? "DISTINCT " : "";
@@ -709,13 +687,13 @@ private:
     std::string inner = "SELECT " + items;
     std::string order, visible;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      const std::string hidden = Identifier("__key" + std::to_string(i));
+      const std::string hidden = QuotedIdentifier("__key" + std::to_string(i));
       inner += ", " + keys[i].Sql + " AS " + hidden;
       order += (i ? ", " : "") + keys[i].Text(hidden);
     }
     inner += body;
     for (std::size_t i = 0; i < columns.size(); ++i)
-      visible += (i ? ", " : "") + Identifier(columns[i].Name);
+      visible += (i ? ", " : "") + QuotedIdentifier(columns[i].Name);
     const std::string rank = keys.empty() ? "ROW_NUMBER() OVER ()" : "RANK() OVER (ORDER BY " + order + ")";
     double top = 0;
     std::from_chars(select.Top->data(), select.Top->data() + select.Top->size(), top);

@@ -1,12 +1,12 @@
 #include "platform/sql/SqlEngine.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <sqlite3.h>
 
 #include "platform/sql/AccessFunctions.h"
 #include "platform/sql/AccessSqlTranslator.h"
+#include "platform/sql/SqlNames.h"
 
 namespace {
 
@@ -18,22 +18,6 @@ struct StatementFinalize {
 };
 using Database = std::unique_ptr<sqlite3, DatabaseClose>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalize>;
-
-std::string Key(std::string_view name) {
-  std::string key(name);
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
-  return key;
-}
-
-std::string Identifier(std::string_view name) {
-  std::string quoted = "\"";
-  for (char c : name) {
-    if (c == '"')
-      quoted.push_back('"');
-    quoted.push_back(c);
-  }
-  return quoted + "\"";
-}
 
 // The declared type gives SQLite's column its affinity; texts sort in Access's order.
 const char *Declared(TSqlType type) {
@@ -92,7 +76,7 @@ struct TSqlQuery::Impl {
   }
 
   TSqlSource *Lookup(std::string_view name) {
-    const std::string key = Key(name);
+    const std::string key = NameKey(name);
     if (const auto found = entries.find(key); found != entries.end()) {
       if (found->second.Translating)
         Fail("Die Abfrage '" + std::string(name) + "' liest sich selbst.");
@@ -128,13 +112,14 @@ struct TSqlQuery::Impl {
       if (i < source.Used.size() && source.Used[i]) {
         loaded.push_back(static_cast<int>(i));
         columns +=
-            (columns.empty() ? "" : ", ") + Identifier(source.Columns[i].Name) + Declared(source.Columns[i].Type);
+            (columns.empty() ? "" : ", ") + QuotedIdentifier(source.Columns[i].Name) + Declared(source.Columns[i].Type);
       }
-    Execute("CREATE TABLE " + Identifier(source.SqliteName) + " (" + (columns.empty() ? "\"__row\"" : columns) + ")");
+    Execute("CREATE TABLE " + QuotedIdentifier(source.SqliteName) + " (" + (columns.empty() ? "\"__row\"" : columns) +
+            ")");
     std::string placeholders;
     for (std::size_t i = 0; i < std::max<std::size_t>(loaded.size(), 1); ++i)
       placeholders += i ? ", ?" : "?";
-    Statement insert = Prepare("INSERT INTO " + Identifier(source.SqliteName) + " VALUES (" + placeholders + ")");
+    Statement insert = Prepare("INSERT INTO " + QuotedIdentifier(source.SqliteName) + " VALUES (" + placeholders + ")");
     std::vector<TSqlValue> row(loaded.size()); // bound without a copy: kept until the row is in
     while (entry.Reader->Next()) {
       for (std::size_t i = 0; i < loaded.size(); ++i) {
@@ -169,7 +154,7 @@ TSqlQuery::TSqlQuery(TSqlCatalog &catalog, std::string_view queryName) : d(std::
   d->database.reset(opened);
   RegisterAccessFunctions(opened);
 
-  d->entries[Key(queryName)].Translating = true; // a query that reads itself
+  d->entries[NameKey(queryName)].Translating = true; // a query that reads itself
   const std::string accessSql = catalog.QuerySql(queryName);
   if (accessSql.empty())
     d->Fail("Es gibt keine Abfrage dieses Namens.");
@@ -181,7 +166,7 @@ TSqlQuery::TSqlQuery(TSqlCatalog &catalog, std::string_view queryName) : d(std::
       d->Load(entry);
   d->Execute("COMMIT");
   for (TEntry *view : d->views)
-    d->Execute("CREATE VIEW " + Identifier(view->Source.SqliteName) + " AS " + view->Sql);
+    d->Execute("CREATE VIEW " + QuotedIdentifier(view->Source.SqliteName) + " AS " + view->Sql);
   d->statement = d->Prepare(d->translation.Sql);
 }
 
