@@ -3,12 +3,15 @@
 
 #include <QStringList>
 
+#include <clocale>
+
 #include "app/MainUnit.h"
 #include "app/TApplication.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/shell/ShellAutoComplete.h"
 
 int main(int argc, char **argv) {
+  std::setlocale(LC_ALL, ""); // the system's error texts in the user's language
   TApplication application(argc, argv);
   // The shell's auto-completion and the folder browser live in the main
   // thread's apartment.

@@ -2,9 +2,11 @@
 // for NULL, on one row: N a NULL text, E an empty text, T "Grüße Gott",
 // D 1999-12-31 10:30:15, I 42, F 2.5, Z a NULL number.
 
+#include <clocale>
 #include <gtest/gtest.h>
 
 #include "platform/sql/AccessDates.h"
+#include "tests/GermanLocale.h"
 #include "tests/SqlCatalogFake.h"
 
 namespace {
@@ -80,6 +82,17 @@ INSTANTIATE_TEST_SUITE_P(Functions, AccessFunction, testing::Values(
   FunctionCase{"Round(2.345, 2)", "2.35"}, FunctionCase{"Sgn(-F)", "-1"}, FunctionCase{"Chr(128)", "€"},
   FunctionCase{"Asc(\"€\")", "128"}, FunctionCase{"Space(3) & \"|\"", "   |"}),
   [](const testing::TestParamInfo<FunctionCase> &info) { return "Case" + std::to_string(info.index); });
+
+// The command line runs in the user's locale; a German one must not turn the
+// decimal point into a comma.
+TEST(AccessFunction, NumbersKeepTheirPointInAGermanLocale) {
+  const GermanLocale german;
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+  TFakeCatalog catalog = OneRow();
+  catalog.Queries["Probe"] = "SELECT \"x\" & F AS A, Format(1234.5, \"#,##0.00\") AS B, Str(F) AS C, "
+                             "Format(F / 3) AS D FROM Eins";
+  EXPECT_EQ(QueryLines(catalog, "Probe"), (std::vector<std::string>{"A|B|C|D", "x2.5|1,234.50| 2.5|0.833333333333333"}));
+}
 
 struct FailingCase {
   const char *expression;

@@ -230,8 +230,12 @@ struct ErrorCase {
   const char *name;
   bool pickTable;
   bool targetBlocked;
+  const char *inTheWay; // a folder in the target under the name of a song's file, or nullptr
   const char *messageStart;
+  const char *messageEnd; // how far the run got
 };
+
+void PrintTo(const ErrorCase &c, std::ostream *out) { *out << c.name; }
 
 class MainWindowErrors : public MainWindow, public testing::WithParamInterface<ErrorCase> {};
 
@@ -243,11 +247,14 @@ TEST_P(MainWindowErrors, EndInTheMessageBox) {
   if (GetParam().pickTable)
     Find<QComboBox>("TableNamesCombo")->setCurrentText("Lieder");
   std::ofstream(target.path() / "blocked") << "a file where the directory should be";
+  if (GetParam().inTheWay)
+    fs::create_directories(target.path() / "free" / GetParam().inTheWay);
   Edit()->setText(QString::fromStdString((target.path() / (GetParam().targetBlocked ? "blocked" : "free")).string()));
 
   QTest::mouseClick(GoBtn(), Qt::LeftButton);
   ASSERT_EQ(ShownErrors().size(), 1);
   EXPECT_TRUE(ShownErrors().front().startsWith(GetParam().messageStart)) << ShownErrors().front().toStdString();
+  EXPECT_TRUE(ShownErrors().front().endsWith(GetParam().messageEnd)) << ShownErrors().front().toStdString();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   Edit()->setText(QString::fromStdString((target.path() / "again").string()));
@@ -258,8 +265,11 @@ TEST_P(MainWindowErrors, EndInTheMessageBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MainWindowErrors, testing::Values(
-  ErrorCase{"TargetCannotBeCreated", true, true, "Cannot create file \""},
-  ErrorCase{"NoTableOpen", false, false, "ADOTable1: Cannot perform this operation on a closed dataset"}),
+  ErrorCase{"TargetCannotBeCreated", true, true, nullptr, "Die Datei '", "\nEs wurde keine Datei geschrieben."},
+  ErrorCase{"ASongsFileCannotBeMade", true, false, "Stille Nacht heilige Nacht.sng", "Die Datei '",
+            "\nAbgebrochen nach 4 geschriebenen Dateien."},
+  ErrorCase{"NoTableOpen", false, false, nullptr, "ADOTable1: Cannot perform this operation on a closed dataset",
+            "\nEs wurde keine Datei geschrieben."}),
   [](const auto &info) { return info.param.name; });
 
 // A damaged file ends in the message box, which names it; the window goes on

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/ado/FieldText.h"
 #include "platform/sql/AccessDates.h"
+#include "platform/sql/NumberText.h"
 #include "platform/sql/SqlEngine.h"
 
 namespace {
@@ -82,9 +82,10 @@ TSqlValue EngineValue(const AnsiString &text, TFieldType type) {
 
 // Computed numbers to the 15 significant digits Access shows: 0.1 + 0.2 is 0.3.
 std::string ComputedText(double number) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", number);
-  return FloatText(std::strtod(text, nullptr));
+  const std::string digits = SignificantDigits(number);
+  double rounded = number;
+  std::from_chars(digits.data(), digits.data() + digits.size(), rounded);
+  return FloatText(rounded);
 }
 
 AnsiString FieldValue(const TSqlValue &value, TSqlType type) {
@@ -105,9 +106,7 @@ AnsiString FieldValue(const TSqlValue &value, TSqlType type) {
     if (type == TSqlType::DateTime)
       return DateTimeText(*real);
     if (type == TSqlType::Currency) {
-      char text[64];
-      std::snprintf(text, sizeof text, "%.4f", *real);
-      return text;
+      return FixedDecimals(*real, 4);
     }
     return ComputedText(*real);
   }

@@ -7,6 +7,7 @@
 
 #include "platform/sql/AccessDates.h"
 #include "platform/sql/AccessText.h"
+#include "platform/sql/NumberText.h"
 
 namespace {
 
@@ -148,9 +149,7 @@ std::string FormatNumber(double number, std::string_view pattern) {
   else if (Same(pattern, "Percent"))
     custom = "0.00%";
   if (custom.empty() || Same(custom, "General Number")) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", number);
-    return text;
+    return SignificantDigits(number);
   }
   // One section only: digits before and after the point, grouping, percent.
   const std::size_t point = custom.find('.');
@@ -165,9 +164,7 @@ std::string FormatNumber(double number, std::string_view pattern) {
   const bool percent = custom.find('%') != std::string_view::npos;
   if (percent)
     number *= 100;
-  char digits[400];
-  std::snprintf(digits, sizeof digits, "%.*f", static_cast<int>(decimals), std::fabs(number));
-  std::string text = digits;
+  const std::string text = FixedDecimals(std::fabs(number), static_cast<int>(decimals));
   std::string integer = text.substr(0, text.find('.'));
   std::string rest = text.find('.') == std::string::npos ? "" : text.substr(text.find('.'));
   if (integer == "0" && minimumDigits == 0)

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <sqlite3.h>
@@ -12,6 +11,7 @@
 #include "platform/sql/AccessDates.h"
 #include "platform/sql/AccessFormat.h"
 #include "platform/sql/AccessText.h"
+#include "platform/sql/NumberText.h"
 #include "platform/sql/SqlTypes.h"
 
 namespace {
@@ -46,9 +46,7 @@ std::string_view RawText(sqlite3_value *value) {
 std::string NumberText(double value) {
   if (value == std::trunc(value) && std::fabs(value) < 1e15)
     return std::to_string(static_cast<long long>(value));
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", value); // Access shows 15 significant digits
-  return text;
+  return SignificantDigits(value);
 }
 
 // A value as text: numbers in their shortest decimal form, "." as decimal point.
