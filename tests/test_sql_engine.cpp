@@ -180,6 +180,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessQueryError, testing::Values(
   ErrorCase{"BadLikePattern", "SELECT ID FROM Lieder WHERE Titel Like \"[a\"", "Mustervergleich"}),
   [](const testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
 
+TEST(AccessQueryError, ADefinitionNestedBeyondReasonFailsRatherThanCrashes) {
+  TFakeCatalog catalog = Songs();
+  std::string notNot;
+  std::string sum = "1";
+  for (int i = 0; i < 100000; ++i) {
+    notNot += "Not ";
+    sum += "+1";
+  }
+  for (const std::string &expression : {std::string(100000, '(') + "1" + std::string(100000, ')'),
+                                        notNot + "True", std::string(100000, '-') + "1", sum}) {
+    catalog.Queries["Probe"] = "SELECT " + expression + " FROM Lieder";
+    EXPECT_THROW(QueryLines(catalog, "Probe"), ESqlError);
+  }
+  catalog.Queries["Probe"] = "SELECT * FROM " + std::string(100000, '(') + "Lieder" + std::string(100000, ')');
+  EXPECT_THROW(QueryLines(catalog, "Probe"), ESqlError);
+}
+
 TEST(AccessQueryError, AQueryThatReadsItselfFails) {
   TFakeCatalog catalog = Songs();
   EXPECT_THROW(QueryLines(catalog, "Zirkel A"), ESqlError);

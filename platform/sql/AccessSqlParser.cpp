@@ -183,6 +183,7 @@ private:
   }
 
   TSqlFrom FromPrimary() {
+    const TNesting nesting(*this);
     if (AcceptSymbol("(")) {
       if (Peek().Is("SELECT")) {
         TSqlFrom sub;
@@ -210,7 +211,27 @@ private:
 
   // Precedence from the loosest: Imp, Eqv, Xor, Or, And, Not, comparisons,
   // &, + -, Mod, \, * /, unary -, ^.
-  TSqlExprPtr Expression() { return Logical(0); }
+  // A damaged definition must not run the parser out of stack: every way an
+  // expression nests (parentheses, Not, a sign) goes one level deeper.
+  class TNesting {
+  public:
+    explicit TNesting(TParser &parser) : FParser(parser) {
+      constexpr int kDeepest = 200;
+      if (++FParser.FDepth > kDeepest)
+        throw ESqlError("Die Abfrage '" + FParser.FQueryName + "' ist zu tief verschachtelt.");
+    }
+    ~TNesting() { --FParser.FDepth; }
+    TNesting(const TNesting &) = delete;
+    TNesting &operator=(const TNesting &) = delete;
+
+  private:
+    TParser &FParser;
+  };
+
+  TSqlExprPtr Expression() {
+    const TNesting nesting(*this);
+    return Logical(0);
+  }
 
   TSqlExprPtr Logical(int level) {
     static const char *const kOperators[] = {"IMP", "EQV", "XOR", "OR", "AND"};
@@ -225,6 +246,7 @@ private:
   }
 
   TSqlExprPtr Negation() {
+    const TNesting nesting(*this);
     if (Accept("NOT"))
       return Unary("NOT", Negation());
     return Comparison();
@@ -246,7 +268,7 @@ private:
         test->Negated = Accept("NOT");
         Expect("NULL");
         test->Args.push_back(std::move(left));
-        left = std::move(test);
+        left = Deeper(std::move(test));
         continue;
       }
       const bool negated = token.Is("NOT") && (Peek(1).Is("LIKE") || Peek(1).Is("BETWEEN") || Peek(1).Is("IN"));
@@ -257,7 +279,7 @@ private:
         like->Negated = negated;
         like->Args.push_back(std::move(left));
         like->Args.push_back(Concatenation());
-        left = std::move(like);
+        left = Deeper(std::move(like));
       } else if (Accept("BETWEEN")) {
         auto between = Node(TSqlExpr::Kind::Between);
         between->Negated = negated;
@@ -265,7 +287,7 @@ private:
         between->Args.push_back(Concatenation());
         Expect("AND");
         between->Args.push_back(Concatenation());
-        left = std::move(between);
+        left = Deeper(std::move(between));
       } else if (Accept("IN")) {
         auto in = Node(TSqlExpr::Kind::In);
         in->Negated = negated;
@@ -278,7 +300,7 @@ private:
             in->Args.push_back(Expression());
           while (AcceptSymbol(","));
         ExpectSymbol(")");
-        left = std::move(in);
+        left = Deeper(std::move(in));
       } else {
         if (negated)
           Unexpected();
@@ -327,6 +349,7 @@ private:
   }
 
   TSqlExprPtr Sign() {
+    const TNesting nesting(*this);
     if (AcceptSymbol("-"))
       return Unary("-", Sign());
     if (AcceptSymbol("+"))
@@ -425,22 +448,34 @@ private:
     node->Text = std::move(text);
     return node;
   }
-  static TSqlExprPtr Unary(std::string op, TSqlExprPtr operand) {
+  // Chains such as 1+1+1+... grow the tree without nesting in the text; the
+  // translator and the tree's own destruction walk it recursively.
+  TSqlExprPtr Deeper(TSqlExprPtr node) const {
+    constexpr int kDeepestTree = 1000;
+    for (const TSqlExprPtr &arg : node->Args)
+      node->Depth = std::max(node->Depth, arg->Depth + 1);
+    if (node->Depth > kDeepestTree)
+      throw ESqlError("Die Abfrage '" + FQueryName + "' ist zu tief verschachtelt.");
+    return node;
+  }
+
+  TSqlExprPtr Unary(std::string op, TSqlExprPtr operand) const {
     auto node = Node(TSqlExpr::Kind::Unary);
     node->Text = std::move(op);
     node->Args.push_back(std::move(operand));
-    return node;
+    return Deeper(std::move(node));
   }
-  static TSqlExprPtr Binary(std::string op, TSqlExprPtr left, TSqlExprPtr right) {
+  TSqlExprPtr Binary(std::string op, TSqlExprPtr left, TSqlExprPtr right) const {
     auto node = Node(TSqlExpr::Kind::Binary);
     node->Text = std::move(op);
     node->Args.push_back(std::move(left));
     node->Args.push_back(std::move(right));
-    return node;
+    return Deeper(std::move(node));
   }
 
   std::vector<TSqlToken> FTokens;
   std::size_t FAt = 0;
+  int FDepth = 0;
   std::string FQueryName;
 };
 

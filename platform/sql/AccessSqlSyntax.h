@@ -33,6 +33,7 @@ struct TSqlExpr {
   bool Negated = false;
   std::vector<std::unique_ptr<TSqlExpr>> Args;
   std::shared_ptr<TSqlSelect> Sub;
+  int Depth = 1; // of the tree below and including this node
 };
 using TSqlExprPtr = std::unique_ptr<TSqlExpr>;
 
