@@ -38,7 +38,6 @@ std::vector<TSqlToken> TokenizeAccessSql(std::string_view sql, std::string_view 
       continue;
     }
     TSqlToken token;
-    token.Offset = i;
     if (c == '[') {
       const std::size_t close = sql.find(']', i + 1);
       if (close == std::string_view::npos)
@@ -102,8 +101,6 @@ std::vector<TSqlToken> TokenizeAccessSql(std::string_view sql, std::string_view 
     }
     tokens.push_back(std::move(token));
   }
-  TSqlToken end;
-  end.Offset = sql.size();
-  tokens.push_back(end);
+  tokens.push_back(TSqlToken{}); // the end
   return tokens;
 }

@@ -10,7 +10,6 @@ struct TSqlToken {
   enum class Kind { Word, Name, Number, Text, Date, Symbol, End };
   Kind Type = Kind::End;
   std::string Text; // a word or symbol as written, a name without brackets, a text without quotes
-  std::size_t Offset = 0;
 
   // A word (never a bracketed name) that is this keyword, letter case ignored.
   bool Is(std::string_view keyword) const;
