@@ -85,12 +85,12 @@ bool TIsolatedRows::Next() {
   if (!FReader.Receive(FRow))
     return false;
   if (FRow.size() != FColumns.size() + 1 || FRow.back().size() != FColumns.size())
-    throw EDatabaseError("Cannot read the table: a row arrived without all of its values.");
+    throw EDatabaseError("Die Tabelle kann nicht gelesen werden: eine Zeile kam ohne alle ihre Werte.");
   return true;
 }
 
 std::size_t TIsolatedRows::CheckedColumn(int column) const {
   if (column < 0 || static_cast<std::size_t>(column) >= FColumns.size())
-    throw EDatabaseError("No column " + std::to_string(column) + " in this table.");
+    throw EDatabaseError("Die Tabelle hat keine Spalte " + std::to_string(column) + ".");
   return static_cast<std::size_t>(column);
 }
