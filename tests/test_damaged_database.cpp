@@ -353,9 +353,11 @@ TEST_P(PageCuts, EachCutReadsEverythingOrFails) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, PageCuts,
                          testing::Values(PageCutCase{"lieder.mdb", "Lieder"}, PageCutCase{"lieder2003.mdb", "Lieder"},
                                          PageCutCase{"lieder.accdb", "Lieder"}, PageCutCase{"overflow.mdb", "Lieder"},
-                                         PageCutCase{"typen.mdb", "Typen"}),
+                                         PageCutCase{"typen.mdb", "Typen"},
+                                         // its saved queries run over the tables read
+                                         PageCutCase{"lieder-abfragen.mdb", "Lieder"}),
                          [](const testing::TestParamInfo<PageCutCase> &info) {
                            std::string name = info.param.fixture;
-                           std::erase(name, '.');
+                           std::erase_if(name, [](char c) { return c == '.' || c == '-'; });
                            return name;
                          });
