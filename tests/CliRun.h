@@ -16,10 +16,13 @@ struct TCliRun {
   std::string Err;
 };
 
-inline TCliRun RunCli(std::vector<std::string> arguments) {
+// `launcher` runs before the program and is handed it and its arguments
+// (e.g. a shell that sets limits first).
+inline TCliRun RunCli(std::vector<std::string> arguments, const std::vector<std::string> &launcher = {}) {
   TempDir dir;
   const std::filesystem::path out = dir.path() / "out", err = dir.path() / "err";
   arguments.insert(arguments.begin(), TABULIFT_CLI);
+  arguments.insert(arguments.begin(), launcher.begin(), launcher.end());
   TCliRun run;
   const int status = TChildProcess(arguments, {"/dev/null", out, err, {}}).Wait();
   if (WIFEXITED(status))

@@ -29,7 +29,7 @@ void Job(TReaderChannel &channel, const std::vector<std::string> &arguments) {
   }
   if (job == "error") {
     channel.Send({"first"});
-    throw EDatabaseError("Unrecognized database format '/x.mdb'.");
+    throw EDatabaseError("Nicht erkanntes Datenbankformat '/x.mdb'.");
   }
   channel.Send({"a row"});
   channel.Flush();

@@ -180,7 +180,7 @@ TEST(ADOTable, FindsFieldsRegardlessOfWindows1252LetterCase) {
   EXPECT_EQ(open.table.FieldByName("titel").Index(), 1);
   EXPECT_EQ(open.table.FieldByName("\xFC" "BERSETZUNG").Index(), 5);
   EXPECT_EQ(open.table.FindField("Uebersetzung"), nullptr);
-  EXPECT_EQ(ErrorOf([&] { open.table.FieldByName("Nope"); }), "ADOTable1: Field 'Nope' not found");
+  EXPECT_EQ(ErrorOf([&] { open.table.FieldByName("Nope"); }), "Tabelle 'Lieder': Spalte 'Nope' nicht gefunden.");
 }
 
 TEST(ADOTable, AForwardOnlyTableReadsOnWhenItsConnectionCloses) {
@@ -194,8 +194,8 @@ TEST(ADOTable, AClosedTableHasNoFieldsAndRefusesToMove) {
   open.table.Close();
   open.table.Close(); // closing a closed table does nothing
   EXPECT_TRUE(open.table.Fields().empty());
-  EXPECT_EQ(ErrorOf([&] { open.table.FieldByName("Titel"); }), "ADOTable1: Field 'Titel' not found");
-  const std::string closed = "ADOTable1: Cannot perform this operation on a closed dataset";
+  EXPECT_EQ(ErrorOf([&] { open.table.FieldByName("Titel"); }), "Tabelle 'Lieder': Spalte 'Titel' nicht gefunden.");
+  const std::string closed = "Tabelle 'Lieder': Operation bei geschlossener Datenmenge nicht ausführbar.";
   EXPECT_EQ(ErrorOf([&] { open.table.First(); }), closed);
   EXPECT_EQ(ErrorOf([&] { open.table.Next(); }), closed);
   EXPECT_EQ(ErrorOf([&] { open.table.AsString(0); }), closed);
@@ -203,7 +203,7 @@ TEST(ADOTable, AClosedTableHasNoFieldsAndRefusesToMove) {
 
 TEST(ADOTable, KeepsItsNameAndCursorWhileOpen) {
   OpenTable open(kFixtures / "lieder.mdb", "Lieder", TCursorType::ctStatic);
-  const std::string opened = "ADOTable1: Cannot perform this operation on an open dataset";
+  const std::string opened = "Tabelle 'Lieder': Operation bei geöffneter Datenmenge nicht ausführbar.";
   EXPECT_EQ(ErrorOf([&] { open.table.SetTableName("Songs"); }), opened);
   EXPECT_EQ(ErrorOf([&] { open.table.SetCursorType(TCursorType::ctOpenForwardOnly); }), opened);
   EXPECT_EQ(open.table.TableName(), "Lieder");
@@ -216,8 +216,8 @@ TEST(ADOTable, AnUnknownTableLeavesTheTableClosedAndIsNamed) {
   table.SetConnection(&connection);
   table.SetTableName("Lieder\xE4");
   EXPECT_EQ(ErrorOf([&] { table.Open(); }),
-            "Cannot find the input table or query 'Lieder\xC3\xA4'. "
-            "Make sure it exists and that its name is spelled correctly.");
+            "Die Tabelle oder Abfrage 'Lieder\xC3\xA4' wurde in '" + (kFixtures / "lieder.mdb").string() +
+                "' nicht gefunden.");
   EXPECT_FALSE(table.Active());
   table.SetTableName("MSysObjects"); // system tables are not offered
   EXPECT_NE(ErrorOf([&] { table.Open(); }).find("'MSysObjects'"), std::string::npos);
@@ -330,13 +330,13 @@ TEST_P(BadFile, FailsNamingTheFileAndLibmdbStaysQuiet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFile,
-    testing::Values(BadFileCase{"Missing", "<none>", "Could not find file '%s'."},
-                    BadFileCase{"Directory", "<dir>", "Cannot open file '%s': Is a directory."},
-                    BadFileCase{"Empty", "", "Unrecognized database format '%s'."},
-                    BadFileCase{"Text", "Titel;Text\r\nLobe den Herren;...\r\n", "Unrecognized database format '%s'."},
+    testing::Values(BadFileCase{"Missing", "<none>", "Die Datei '%s' wurde nicht gefunden."},
+                    BadFileCase{"Directory", "<dir>", "Die Datei '%s' kann nicht geöffnet werden: Is a directory."},
+                    BadFileCase{"Empty", "", "Nicht erkanntes Datenbankformat '%s'."},
+                    BadFileCase{"Text", "Titel;Text\r\nLobe den Herren;...\r\n", "Nicht erkanntes Datenbankformat '%s'."},
                     // a Jet header whose catalog pages are missing: libmdb complains on stderr
                     BadFileCase{"Truncated", std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(200, '\0'),
-                                "The database '%s' is damaged and cannot be read."}),
+                                "Die Datenbank '%s' ist beschädigt und kann nicht gelesen werden."}),
     [](const testing::TestParamInfo<BadFileCase> &info) { return std::string(info.param.name); });
 
 // The file is kept beside the connection string, not parsed back out of it:
@@ -358,5 +358,5 @@ TEST(ADOConnection, OpensAFileWhoseNameLooksLikeConnectionStringEntries) {
 TEST(ADOConnection, WithoutADataSourceItCannotOpen) {
   TADOConnection connection;
   EXPECT_EQ(ErrorOf([&] { connection.Open(); }),
-            "The connection string names no database file (\"Data Source=\").");
+            "Die Verbindungszeichenfolge nennt keine Datenbankdatei (\"Data Source=\").");
 }

@@ -61,8 +61,8 @@ std::string ReadEverything(const fs::path &file, std::string *values = nullptr) 
   }
 }
 
-std::string Unrecognized(const fs::path &file) { return "Unrecognized database format '" + file.string() + "'."; }
-std::string Damaged(const fs::path &file) { return "The database '" + file.string() + "' is damaged and cannot be read."; }
+std::string Unrecognized(const fs::path &file) { return "Nicht erkanntes Datenbankformat '" + file.string() + "'."; }
+std::string Damaged(const fs::path &file) { return "Die Datenbank '" + file.string() + "' ist beschädigt und kann nicht gelesen werden."; }
 
 struct BadFileCase {
   const char *name;
@@ -79,7 +79,7 @@ std::function<std::string()> CutAt(std::size_t size) {
 }
 
 const BadFileCase kBadFiles[] = {
-    {"Missing", nullptr, [](const fs::path &file) { return "Could not find file '" + file.string() + "'."; }},
+    {"Missing", nullptr, [](const fs::path &file) { return "Die Datei '" + file.string() + "' wurde nicht gefunden."; }},
     {"Empty", [] { return std::string(); }, Unrecognized},
     {"Text", [] { return std::string("Titel;Liedtext\r\nLobe den Herren;Lobe den Herren, den m\xE4" "chtigen\r\n"); },
      Unrecognized},
@@ -226,7 +226,7 @@ TEST(DamagedDatabase, AMemoWhosePagesAreCutOffIsAnError) {
   TempDir dir;
   const fs::path file = dir.path() / "Lieder.mdb";
   std::ofstream(file, std::ios::binary) << Fixture(48 * 4096);
-  const std::string error = "The table 'Lieder' in '" + file.string() + "' is damaged and cannot be read.";
+  const std::string error = "Die Tabelle 'Lieder' in '" + file.string() + "' ist beschädigt und kann nicht gelesen werden.";
   TADOConnection connection;
   connection.SetDatabaseFile(file);
   TADOTable table;

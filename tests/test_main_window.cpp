@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MainWindowErrors, testing::Values(
   ErrorCase{"TargetCannotBeCreated", true, true, nullptr, "Die Datei '", "\nEs wurde keine Datei geschrieben."},
   ErrorCase{"ASongsFileCannotBeMade", true, false, "Stille Nacht heilige Nacht.sng", "Die Datei '",
             "\nAbgebrochen nach 4 geschriebenen Dateien."},
-  ErrorCase{"NoTableOpen", false, false, nullptr, "ADOTable1: Cannot perform this operation on a closed dataset",
+  ErrorCase{"NoTableOpen", false, false, nullptr, "ADOTable1: Operation bei geschlossener Datenmenge nicht ausführbar.",
             "\nEs wurde keine Datei geschrieben."}),
   [](const auto &info) { return info.param.name; });
 
@@ -282,7 +282,7 @@ TEST_F(MainWindow, ADamagedDatabaseEndsInTheMessageBoxAndTheWindowGoesOn) {
   const auto *toolbar = Find<QToolBar>("Custom1");
   QTest::mouseClick(toolbar->widgetForAction(form->findChild<QAction *>("dxBarButton1")), Qt::LeftButton);
   ASSERT_EQ(ShownErrors().size(), 1);
-  EXPECT_EQ(ShownErrors().front().toStdString(), "The database '" + damaged.string() + "' is damaged and cannot be read.");
+  EXPECT_EQ(ShownErrors().front().toStdString(), "Die Datenbank '" + damaged.string() + "' ist beschädigt und kann nicht gelesen werden.");
 
   OpenTable("Songs");
   EXPECT_EQ(ShownErrors().size(), 1);

@@ -48,8 +48,8 @@ TEST(ReaderProcess, DeliversTheMessagesInOrderThenEnds) {
 TEST(ReaderProcess, TheJobsOwnErrorArrivesAsItStands) {
   TReaderProcess reader("Test", {"error"}, Limits(), kJobs);
   EXPECT_EQ(reader.Receive(), TReaderMessage{"first"});
-  EXPECT_EQ(ErrorOf(reader), "Unrecognized database format '/x.mdb'.");
-  EXPECT_EQ(ErrorOf(reader), "Unrecognized database format '/x.mdb'."); // and again on every later call
+  EXPECT_EQ(ErrorOf(reader), "Nicht erkanntes Datenbankformat '/x.mdb'.");
+  EXPECT_EQ(ErrorOf(reader), "Nicht erkanntes Datenbankformat '/x.mdb'."); // and again on every later call
 }
 
 struct FailureCase {

@@ -22,7 +22,7 @@ void TADOConnection::Open() {
   if (FDatabase)
     return;
   if (FFileName.empty())
-    throw EDatabaseError("The connection string names no database file (\"Data Source=\").");
+    throw EDatabaseError("Die Verbindungszeichenfolge nennt keine Datenbankdatei (\"Data Source=\").");
   FDatabase = std::make_unique<TIsolatedDatabase>(FFileName);
 }
 

@@ -9,22 +9,25 @@ TADOTable::TADOTable(std::string name) : FName(std::move(name)) {}
 
 TADOTable::~TADOTable() = default;
 
-void TADOTable::Fail(const std::string &message) const { throw EDatabaseError(FName + ": " + message); }
+// A message names the table once it has one, else the component.
+void TADOTable::Fail(const std::string &message) const {
+  throw EDatabaseError((FTableName.empty() ? FName : "Tabelle " + Quoted(AnsiToUtf8(FTableName))) + ": " + message);
+}
 
 void TADOTable::CheckActive() const {
   if (!FActive)
-    Fail("Cannot perform this operation on a closed dataset");
+    Fail("Operation bei geschlossener Datenmenge nicht ausführbar.");
 }
 
 void TADOTable::CheckInactive() const {
   if (FActive)
-    Fail("Cannot perform this operation on an open dataset");
+    Fail("Operation bei geöffneter Datenmenge nicht ausführbar.");
 }
 
 void TADOTable::CheckField(int fieldIndex) const {
   CheckActive();
   if (fieldIndex < 0 || fieldIndex >= static_cast<int>(FFields.size()))
-    Fail("List index out of bounds (" + std::to_string(fieldIndex) + ")");
+    Fail("Listenindex überschreitet das Maximum (" + std::to_string(fieldIndex) + ").");
 }
 
 void TADOTable::SetTableName(std::string_view tableName) {
@@ -113,7 +116,7 @@ const TField *TADOTable::FindField(std::string_view fieldName) const {
 const TField &TADOTable::FieldByName(std::string_view fieldName) const {
   if (const TField *field = FindField(fieldName))
     return *field;
-  Fail("Field '" + AnsiToUtf8(fieldName) + "' not found");
+  Fail("Spalte " + Quoted(AnsiToUtf8(fieldName)) + " nicht gefunden.");
 }
 
 void TADOTable::First() {
@@ -155,8 +158,8 @@ int TADOTable::RecordCount() const {
 
 void TADOTable::CheckRecord() const {
   if (Eof())
-    Fail("Either BOF or EOF is True, or the current record has been deleted. "
-         "Requested operation requires a current record.");
+    Fail("Entweder BOF oder EOF ist True, oder der aktuelle Datensatz wurde gelöscht. "
+         "Der angeforderte Vorgang benötigt einen aktuellen Datensatz.");
 }
 
 bool TADOTable::IsNull(int fieldIndex) const {
@@ -176,7 +179,7 @@ AnsiString TADOTable::AsString(int fieldIndex) const {
 std::string_view TADOTable::Cell(int record, int fieldIndex) const {
   CheckField(fieldIndex);
   if (FCursorType != TCursorType::ctStatic || record < 0 || record >= FRecordCount)
-    Fail("No row " + std::to_string(record) + " in this cursor");
+    Fail("Keine Zeile " + std::to_string(record) + " in dieser Datenmenge.");
   const std::size_t cell = static_cast<std::size_t>(record) * FFields.size() + fieldIndex;
   const std::size_t begin = cell == 0 ? 0 : FCellEnds[cell - 1];
   return std::string_view(FCellText).substr(begin, FCellEnds[cell] - begin);

@@ -1,6 +1,7 @@
 #pragma once
 // TADOTable: one table or view of a connection, read row by row. Its errors
-// carry its component name: "ADOTable1: Field 'Titel' not found".
+// name the table ("Tabelle 'Lieder': Spalte 'Titel' nicht gefunden."), or
+// the component ("ADOTable1: ...") while no table is named.
 
 #include <memory>
 #include <string>
@@ -61,11 +62,11 @@ public:
   const std::vector<TField> &Fields() const { return FFields; }
   // The field of that name, letter case ignored; nullptr when there is none.
   const TField *FindField(std::string_view fieldName) const;
-  // As FindField, but raises "<Name>: Field '<name>' not found".
+  // As FindField, but raises "Tabelle '<table>': Spalte '<name>' nicht gefunden.".
   const TField &FieldByName(std::string_view fieldName) const;
 
-  // Row moves; on a closed table they raise "<Name>: Cannot perform this
-  // operation on a closed dataset". Eof is set once the last row is passed, at
+  // Row moves; on a closed table they raise "...: Operation bei geschlossener
+  // Datenmenge nicht ausführbar.". Eof is set once the last row is passed, at
   // once for an empty table. Where a static cursor's rows are incomplete, the
   // move past its last row (First, when it has none) raises Incomplete's error.
   void First();

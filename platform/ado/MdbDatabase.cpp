@@ -36,8 +36,9 @@ struct TableDefFree {
 using TableDef = std::unique_ptr<MdbTableDef, TableDefFree>;
 
 std::string Damaged(std::string_view what, const std::string &fileName) {
-  return what.empty() ? "The database " + Quoted(fileName) + " is damaged and cannot be read."
-                      : "The table " + Quoted(what) + " in " + Quoted(fileName) + " is damaged and cannot be read.";
+  return what.empty() ? "Die Datenbank " + Quoted(fileName) + " ist beschädigt und kann nicht gelesen werden."
+                      : "Die Tabelle " + Quoted(what) + " in " + Quoted(fileName) +
+                            " ist beschädigt und kann nicht gelesen werden.";
 }
 
 // Text comes from libmdb in UTF-8 whatever MDBICONV says, and Jet 3 files are
@@ -507,15 +508,15 @@ TMdbDatabase::TMdbDatabase(const fs::path &fileName) : d(std::make_unique<Impl>(
   if (descriptor >= 0)
     ::close(descriptor);
   if (error == ENOENT)
-    throw EDatabaseError("Could not find file " + Quoted(fileName.string()) + ".");
+    throw EDatabaseError("Die Datei " + Quoted(fileName.string()) + " wurde nicht gefunden.");
   if (error != 0)
-    throw EDatabaseError("Cannot open file " + Quoted(fileName.string()) + ": " + std::strerror(error) + ".");
+    throw EDatabaseError("Die Datei " + Quoted(fileName.string()) + " kann nicht geöffnet werden: " + std::strerror(error) + ".");
   d->fileName = fileName.string();
   d->fileSize = static_cast<std::size_t>(status.st_size);
 
   d->mdb.reset(mdb_open(fileName.c_str(), MDB_NOFLAGS));
   if (!d->mdb)
-    throw EDatabaseError("Unrecognized database format " + Quoted(fileName.string()) + ".");
+    throw EDatabaseError("Nicht erkanntes Datenbankformat " + Quoted(fileName.string()) + ".");
   ReadTextAsUtf8(d->mdb.get());
   // Access writes whole pages; a file cut short would lose rows without a word,
   // as libmdb takes a page it cannot read for an empty one.
@@ -523,7 +524,7 @@ TMdbDatabase::TMdbDatabase(const fs::path &fileName) : d(std::make_unique<Impl>(
     throw EDatabaseError(Damaged({}, d->fileName));
   const TCatalogRead catalog = ReadCatalog(d->mdb.get(), d->fileSize);
   if (catalog == TCatalogRead::Unrecognized)
-    throw EDatabaseError("Unrecognized database format " + Quoted(fileName.string()) + ".");
+    throw EDatabaseError("Nicht erkanntes Datenbankformat " + Quoted(fileName.string()) + ".");
   if (catalog == TCatalogRead::Incomplete)
     throw EDatabaseError(Damaged({}, d->fileName));
 }
@@ -551,8 +552,8 @@ std::unique_ptr<TMdbRows> TMdbDatabase::OpenRows(std::string_view tableName) con
   const int index = d->Find(tableName, queries);
   if (index < 0) {
     QuerySql(AnsiToUtf8(tableName)); // a query that is no view says why it cannot be read
-    throw EDatabaseError("Cannot find the input table or query " + Quoted(AnsiToUtf8(tableName)) +
-                         ". Make sure it exists and that its name is spelled correctly.");
+    throw EDatabaseError("Die Tabelle oder Abfrage " + Quoted(AnsiToUtf8(tableName)) + " wurde in " +
+                         Quoted(d->fileName) + " nicht gefunden.");
   }
 
   auto rows = std::make_unique<TMdbRows::Impl>();
