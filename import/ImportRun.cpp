@@ -22,7 +22,7 @@ std::array<int, kSongFieldCount> ColumnMap(const TColumnChoices &columns, const 
 } // namespace
 
 TImportResult RunImport(const fs::path &targetDirectory, const TColumnChoices &columns, TADOTable &table,
-                        const TImportProgress &progress) {
+                        const TImportProgress &progress, const TImportStop &stop) {
   TImportResult result;
   if (targetDirectory.empty())
     return result;
@@ -34,6 +34,10 @@ TImportResult RunImport(const fs::path &targetDirectory, const TColumnChoices &c
   const int rowCount = table.RecordCount();
   TRunFileNames written;
   for (; !table.Eof(); table.Next()) {
+    if (stop && stop()) {
+      result.Stopped = true;
+      break;
+    }
     TSimpleSNG song;
     for (const TSongFieldInfo &field : SongFields())
       if (positions[field.Field] != -1)

@@ -14,11 +14,15 @@ struct TImportResult {
   int FilesWritten = 0;
   int RowsWithoutText = 0; // rows whose song text was empty once cleaned: no file
   int FilesRenamed = 0;    // files that got " (2)", " (3)", ... as their name was taken
+  bool Stopped = false;    // asked to stop before the last row
 };
 
 // Called after each row with the rows done so far and the table's row count
 // (-1 when the table cannot tell it in advance).
 using TImportProgress = std::function<void(int row, int rowCount)>;
+
+// Asked before each row: true ends the run there, as `Stopped`.
+using TImportStop = std::function<bool()>;
 
 // Does nothing for an empty target directory. Otherwise creates it and writes
 // a song per row, filled from the chosen columns in the header's order, with
@@ -29,4 +33,4 @@ using TImportProgress = std::function<void(int row, int rowCount)>;
 // column that the table lacks fails before the first row: "<table>: Field
 // '<name>' not found".
 TImportResult RunImport(const std::filesystem::path &targetDirectory, const TColumnChoices &columns,
-                        TADOTable &table, const TImportProgress &progress = {});
+                        TADOTable &table, const TImportProgress &progress = {}, const TImportStop &stop = {});

@@ -135,6 +135,18 @@ TEST(ImportRun, AnEmptyTargetDirectoryDoesNothing) {
   EXPECT_EQ(fixture.table.AsString(0), "1"); // not a row read
 }
 
+TEST(ImportRun, AStopRequestEndsTheRunBeforeTheNextRowWithWhatItDid) {
+  TempDir dir;
+  Fixture fixture("Lieder");
+  int asked = 0;
+  const TImportResult result = RunImport(dir.path(), fixture.presets, fixture.table, {}, [&] { return ++asked > 3; });
+  EXPECT_TRUE(result.Stopped);
+  EXPECT_EQ(result.RowsRead, 3);
+  EXPECT_EQ(result.FilesWritten, 3);
+  EXPECT_EQ(FileNames(dir.path()), (Names{"Gro\xC3\x9F" "er Gott wir loben dich.sng", "Lobe den Herren.sng",
+                                          "Nun danket alle Gott.sng"}));
+}
+
 TEST(ImportRun, ATableWithoutRowsMakesTheDirectoryOnly) {
   TempDir dir;
   Fixture fixture("Leer");
