@@ -1,10 +1,13 @@
 #include "app/FormDialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 
 #include "util/DUtil.h"
 
@@ -24,8 +27,8 @@ std::optional<fs::path> TQtDialogs::OpenDatabase(QWidget *parent) {
   QFileDialog dialog(parent);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  // Our reader handles the newer format too, which the original could not open.
-  dialog.setNameFilters({QStringLiteral("Access Datenbank (*.mdb)"),
+  // Both kinds at once first: our reader handles the newer format too.
+  dialog.setNameFilters({QStringLiteral("Access-Datenbanken (*.mdb *.accdb)"), QStringLiteral("Access Datenbank (*.mdb)"),
                          QStringLiteral("Access 2007 Datenbank (*.accdb)")});
   dialog.setDefaultSuffix(QStringLiteral("mdb"));
   // Databases are kept with the user's documents, as on Windows.
@@ -54,4 +57,27 @@ std::optional<fs::path> TQtDialogs::BrowseForFolder(const fs::path &folder, QWid
 
 void TQtDialogs::ShowError(QWidget *parent, const QString &message) {
   QMessageBox::critical(parent, QApplication::applicationName(), message);
+}
+
+bool TQtDialogs::ShowRunResult(QWidget *parent, const QString &message) {
+  QMessageBox box(QMessageBox::Information, QApplication::applicationName(), message, QMessageBox::NoButton, parent);
+  QPushButton *openFolder = box.addButton(QStringLiteral("Ordner öffnen"), QMessageBox::ActionRole);
+  box.setDefaultButton(box.addButton(QMessageBox::Ok));
+  box.exec();
+  return box.clickedButton() == openFolder;
+}
+
+bool TQtDialogs::OpenFolder(const fs::path &folder) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+}
+
+bool TQtDialogs::ConfirmCloseDuringRun(QWidget *parent) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
+                  QStringLiteral("Die SNG-Dateien werden noch erzeugt. Abbrechen und das Fenster schließen?\n"
+                                 "Die schon geschriebenen Dateien bleiben erhalten."),
+                  QMessageBox::NoButton, parent);
+  QPushButton *close = box.addButton(QStringLiteral("Abbrechen und schließen"), QMessageBox::AcceptRole);
+  box.setDefaultButton(box.addButton(QStringLiteral("Weiter erzeugen"), QMessageBox::RejectRole));
+  box.exec();
+  return box.clickedButton() == close;
 }
