@@ -4,9 +4,11 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 #include <QUrl>
 
 #include "util/DUtil.h"
@@ -15,10 +17,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr QSize kFileDialogSize(760, 460);
+
 std::optional<fs::path> SelectedPath(QFileDialog &dialog) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   return fs::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
+// Qt's own dialog (where the desktop offers none) starts small, with size,
+// type and date cut short: each column as wide as what it shows, the names
+// taking the rest.
+void ShowWholeColumns(QFileDialog &dialog) {
+  dialog.resize(kFileDialogSize);
+  if (auto *files = dialog.findChild<QTreeView *>()) {
+    files->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    files->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
 }
 
 } // namespace
@@ -34,6 +49,7 @@ std::optional<fs::path> TQtDialogs::OpenDatabase(QWidget *parent) {
   // Databases are kept with the user's documents, as on Windows.
   if (const fs::path documents = GetMyDocumentsPath(); !documents.empty())
     dialog.setDirectory(QString::fromStdString(documents.string()));
+  ShowWholeColumns(dialog);
   return SelectedPath(dialog);
 }
 

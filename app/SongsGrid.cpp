@@ -1,5 +1,6 @@
 #include "app/SongsGrid.h"
 
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -28,7 +29,11 @@ SongsGridFilter *SetUpSongsGrid(QTableView &grid, QAbstractItemModel &model) {
   filter->setSourceModel(&model);
   grid.setHorizontalHeader(new SongsGridHeader(*filter, &grid));
   grid.setModel(filter);
+  // Unsorted at first: the rows as the table gives them.
+  grid.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   grid.setSortingEnabled(true);
+  grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid.setSelectionMode(QAbstractItemView::SingleSelection);
   grid.setItemDelegate(new TRowDelegate(&grid));
   grid.setTabKeyNavigation(false);
 

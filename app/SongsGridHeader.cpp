@@ -94,7 +94,9 @@ void SongsGridHeader::paintSection(QPainter *painter, const QRect &rect, int log
   // The header's text and sort arrow to the left of the button, which the
   // section's border divides from them.
   const QRect button(rect.right() - kGripWidth - kButtonWidth + 1, rect.top(), kButtonWidth, rect.height());
+  painter->save(); // the style leaves its clip behind
   QHeaderView::paintSection(painter, rect.adjusted(0, 0, -(kButtonWidth + kGripWidth), 0), logicalIndex);
+  painter->restore();
   const QRect strip = rect.adjusted(button.left() - rect.left(), 0, 0, 0);
   painter->fillRect(strip, kHeaderColour);
   painter->setPen(kBorderColour);
