@@ -54,7 +54,6 @@ TForm1::TForm1(std::unique_ptr<TFormDialogs> dialogs, QWidget *parent)
   QAction *tableItems = ui->Custom1->actions().constFirst();
   ui->Custom1->insertAction(tableItems, ui->dxBarButton1);
   ui->Custom1->insertSeparator(tableItems);
-  ui->Custom1->toggleViewAction()->setVisible(false);
   ui->ACEdit1->SetACSource(acsShell);
 
   ADOTable1.SetConnection(&ADOConnection1);
@@ -203,8 +202,6 @@ void TForm1::SetRunning(TRunProgressDialog *progress) {
   const bool idle = progress == nullptr;
   for (QWidget *input : {static_cast<QWidget *>(ui->ClientArea), static_cast<QWidget *>(ui->Custom1)})
     input->setEnabled(idle);
-  ui->dxBarButton1->setEnabled(idle);
-  ui->dxBarButton2->setEnabled(idle);
   if (idle)
     unsetCursor();
   else

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
@@ -592,7 +593,10 @@ TEST_F(MainWindow, TheToolbarStaysWhereItIs) {
       menu->close();
     }
   });
-  QTest::mouseClick(toolbar, Qt::RightButton, {}, QPoint(toolbar->width() - 3, toolbar->height() / 2));
+  // What a right-click on the toolbar asks for.
+  const QPoint place(toolbar->width() - 3, toolbar->height() / 2);
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, place, toolbar->mapToGlobal(place));
+  QApplication::sendEvent(toolbar, &rightClick);
   QCoreApplication::processEvents();
   EXPECT_FALSE(menuShown);
   EXPECT_TRUE(toolbar->isVisible());
