@@ -60,18 +60,20 @@ TForm1::TForm1(std::unique_ptr<TFormDialogs> dialogs, QWidget *parent)
   FGridModel = new SongsGridModel(ADOTable1, this);
   SetUpSongsGrid(*ui->SongsGrid, *FGridModel);
 
-  connect(ui->dxBarButton1, &QAction::triggered, this, [this] { Guarded(&TForm1::dxBarButton1Click); });
-  connect(ui->dxBarButton2, &QAction::triggered, this, [this] { Guarded(&TForm1::dxBarButton2Click); });
-  connect(ui->TableNamesCombo, &QComboBox::currentTextChanged, this,
-          [this] { Guarded(&TForm1::TableNamesComboChange); });
-  connect(ui->GoBtn, &QPushButton::clicked, this, [this] { Guarded(&TForm1::GoBtnClick); });
+  const auto guarded = [this](void (TForm1::*handler)()) {
+    return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+  };
+  connect(ui->dxBarButton1, &QAction::triggered, this, guarded(&TForm1::dxBarButton1Click));
+  connect(ui->dxBarButton2, &QAction::triggered, this, guarded(&TForm1::dxBarButton2Click));
+  connect(ui->TableNamesCombo, &QComboBox::currentTextChanged, this, guarded(&TForm1::TableNamesComboChange));
+  connect(ui->GoBtn, &QPushButton::clicked, this, guarded(&TForm1::GoBtnClick));
   connect(ui->ACEdit1, &QLineEdit::textChanged, this, &TForm1::ACEdit1Change);
   // Enter in the target edit starts the run, unless it picks a completion.
   connect(ui->ACEdit1, &QLineEdit::returnPressed, this, [this] {
     if (!QApplication::activePopupWidget())
       ui->GoBtn->click();
   });
-  connect(ui->btnBrowse, &QPushButton::clicked, this, [this] { Guarded(&TForm1::btnBrowseClick); });
+  connect(ui->btnBrowse, &QPushButton::clicked, this, guarded(&TForm1::btnBrowseClick));
 
   FormCreate();
 }
@@ -79,9 +81,9 @@ TForm1::TForm1(std::unique_ptr<TFormDialogs> dialogs, QWidget *parent)
 TForm1::~TForm1() = default;
 
 // Exceptions must not cross Qt's event loop: each handler ends here.
-void TForm1::Guarded(void (TForm1::*handler)()) {
+void TForm1::Guarded(const std::function<void()> &handler) {
   try {
-    (this->*handler)();
+    handler();
   } catch (const std::exception &error) {
     FDialogs->ShowError(this, QString::fromUtf8(error.what()));
   } catch (...) {
@@ -90,12 +92,16 @@ void TForm1::Guarded(void (TForm1::*handler)()) {
 }
 
 void TForm1::dxBarButton1Click() {
-  const std::optional<fs::path> database = FDialogs->OpenDatabase(this);
-  if (!database)
-    return;
-  ADOConnection1.Close();
-  ADOConnection1.SetConnectionString(JetConnectionString(*database));
-  dxBarButton2Click();
+  if (const std::optional<fs::path> database = FDialogs->OpenDatabase(this))
+    OpenDatabase(*database);
+}
+
+void TForm1::OpenDatabase(const fs::path &fileName) {
+  Guarded([this, &fileName] {
+    ADOConnection1.Close();
+    ADOConnection1.SetConnectionString(JetConnectionString(fileName));
+    dxBarButton2Click();
+  });
 }
 
 // Lists the tables of the connection as it stands. The open table, the grid

@@ -3,6 +3,8 @@
 // choosers, press the start button: one song file per row.
 
 #include <QMainWindow>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/FormDialogs.h"
@@ -25,6 +27,10 @@ public:
   explicit TForm1(std::unique_ptr<TFormDialogs> dialogs = std::make_unique<TQtDialogs>(),
                   QWidget *parent = nullptr);
   ~TForm1() override;
+
+  // Opens the database as "Datenbank öffnen..." does once a file is picked;
+  // an error shows in the message box.
+  void OpenDatabase(const std::filesystem::path &fileName);
 
 protected:
   // During a run the window closes only when the user agrees to stop it.
@@ -53,7 +59,7 @@ private:
 
   // Runs a handler; an error that ends it is shown in the message box, and
   // the window goes on.
-  void Guarded(void (TForm1::*handler)());
+  void Guarded(const std::function<void()> &handler);
 
   QComboBox *Chooser(TSongField field) const;
   // The combo boxes as the plain choosers the presets work on.

@@ -1,4 +1,9 @@
-// Tabulift: the window program. It takes no command-line arguments.
+// Tabulift: the window program. `tabulift DATABASE` opens the database at
+// start, as the desktop's "Öffnen mit" does.
+
+#include <QStringList>
+
+#include <clocale>
 
 #include "app/MainUnit.h"
 #include "app/TApplication.h"
@@ -6,6 +11,7 @@
 #include "platform/shell/ShellAutoComplete.h"
 
 int main(int argc, char **argv) {
+  std::setlocale(LC_ALL, ""); // the system's error texts in the user's language
   TApplication application(argc, argv);
   // The shell's auto-completion and the folder browser live in the main
   // thread's apartment.
@@ -16,6 +22,8 @@ int main(int argc, char **argv) {
   {
     TForm1 form;
     form.show();
+    if (const QStringList arguments = TApplication::arguments(); arguments.size() > 1)
+      form.OpenDatabase(std::filesystem::path(arguments.at(1).toStdString()));
     exitCode = application.exec();
   }
   if (SUCCEEDED(com))

@@ -2,11 +2,15 @@
 // converts a table into song files, with the column presets of the window.
 
 #include <CLI/CLI.hpp>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "cli/ColumnMapping.h"
+#include "cli/GermanTexts.h"
 #include "cli/ProgressBar.h"
+#include "cli/StopSignals.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
 #include "platform/ado/ADOConnection.h"
@@ -63,7 +67,13 @@ void ListColumns(const TArguments &arguments) {
   }
 }
 
-void Convert(const TArguments &arguments) {
+void PrintSummary(const TImportResult &result) {
+  std::printf("Zeilen: %d, geschrieben: %d, ohne Liedtext: %d, umbenannt: %d%s\n", result.RowsRead, result.FilesWritten,
+              result.RowsWithoutText, result.FilesRenamed, result.Stopped ? ", abgebrochen" : "");
+}
+
+// Opens the table and converts it, with a progress bar when stderr is a terminal.
+TImportResult ConvertTable(const TArguments &arguments, const TImportStop &stop) {
   TADOConnection connection;
   Connect(connection, arguments.Database);
   TADOTable table;
@@ -76,19 +86,46 @@ void Convert(const TArguments &arguments) {
 
   TProgressBar bar(stderr);
   const bool showProgress = isatty(STDERR_FILENO);
-  TImportResult result;
   try {
-    result = RunImport(arguments.TargetDirectory, columns, table, [&](int row, int rowCount) {
-      if (showProgress)
-        bar.Show(row, rowCount);
-    });
+    const TImportResult result = RunImport(
+        arguments.TargetDirectory, columns, table,
+        [&](int row, int rowCount) {
+          if (showProgress)
+            bar.Show(row, rowCount);
+        },
+        stop);
+    bar.Finish();
+    return result;
   } catch (...) {
     bar.Finish();
     throw;
   }
-  bar.Finish();
-  std::printf("Zeilen: %d, geschrieben: %d, ohne Liedtext: %d, umbenannt: %d\n", result.RowsRead,
-              result.FilesWritten, result.RowsWithoutText, result.FilesRenamed);
+}
+
+// Returns the exit status: 0, or that of the signal that stopped the run.
+int Convert(const TArguments &arguments) {
+  const TStopSignals stopSignals;
+  TImportResult result;
+  // A Ctrl-C reaches the reader process too: an error after a signal is the
+  // signal's doing.
+  try {
+    result = ConvertTable(arguments, [&] { return stopSignals.Received() != 0; });
+  } catch (const EImportError &error) {
+    if (stopSignals.Received() == 0)
+      throw;
+    result = error.Done();
+    result.Stopped = true;
+  } catch (const std::exception &) {
+    if (stopSignals.Received() == 0)
+      throw;
+    result.Stopped = true; // before the first row
+  }
+  PrintSummary(result);
+  if (!result.Stopped)
+    return 0;
+  std::fflush(stdout);
+  std::fprintf(stderr, "tabulift-cli: Abgebrochen durch das Signal SIG%s.\n", sigabbrev_np(stopSignals.Received()));
+  return SignalExitStatus(stopSignals.Received());
 }
 
 CLI::Validator ColumnMappingValidator() {
@@ -101,9 +138,15 @@ CLI::Validator ColumnMappingValidator() {
       ""); // the option's type name already says FIELD=COLUMN
 }
 
+// An empty TARGETDIR would convert nothing and still succeed.
+CLI::Validator NonEmptyValidator() {
+  return CLI::Validator([](std::string &argument) { return argument.empty() ? "darf nicht leer sein" : ""; }, "");
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+  std::setlocale(LC_ALL, ""); // the system's error texts in the user's language
   CLI::App app{"Tabulift wandelt eine Liedtabelle einer Access-Datenbank (.mdb, .accdb) in\n"
                "Hymnora-Liederdateien (.sng): eine Datei je Zeile, benannt nach dem Titel.",
                "tabulift-cli"};
@@ -114,7 +157,8 @@ int main(int argc, char **argv) {
              "  tabulift-cli convert examples/lieder.mdb Lieder /tmp/songs\n"
              "  tabulift-cli convert lieder.mdb Lieder ~/Songs --map key=Tonart --map quickfind=\n\n"
              "Exit-Status: 0 erfolgreich, 1 Fehler (Meldung auf stderr; schon geschriebene\n"
-             "Dateien bleiben), 2 falscher Aufruf.");
+             "Dateien bleiben), 2 falscher Aufruf, 129/130/143 abgebrochen durch SIGHUP/SIGINT/SIGTERM\n"
+             "(die Zusammenfassung endet dann mit \"abgebrochen\").");
   TArguments arguments;
 
   CLI::App *tables = app.add_subcommand("tables", "Listet die Tabellen, dann die Abfragen (Sichten), je nach Namen sortiert.");
@@ -131,7 +175,9 @@ int main(int argc, char **argv) {
                  "Zum Schluss eine Zeile auf stdout: Zeilen: R, geschrieben: W, ohne Liedtext: S, umbenannt: N");
   convert->add_option("DB", arguments.Database, "Die Access-Datenbank")->required();
   convert->add_option("TABLE", arguments.Table, "Die Tabelle oder Abfrage")->required();
-  convert->add_option("TARGETDIR", arguments.TargetDirectory, "Das Zielverzeichnis; wird angelegt")->required();
+  convert->add_option("TARGETDIR", arguments.TargetDirectory, "Das Zielverzeichnis; wird angelegt")
+      ->required()
+      ->check(NonEmptyValidator());
   convert
       ->add_option("--map", arguments.Mappings,
                    "Füllt das Liedfeld FIELD aus der Spalte COLUMN; ein leeres COLUMN lässt es leer.\n"
@@ -141,6 +187,7 @@ int main(int argc, char **argv) {
       ->check(ColumnMappingValidator());
   convert->add_flag("--no-presets", arguments.NoPresets, "Keine Vorbelegung: nur die Felder aus --map werden gefüllt");
 
+  UseGermanTexts(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {
@@ -153,7 +200,7 @@ int main(int argc, char **argv) {
     else if (columns->parsed())
       ListColumns(arguments);
     else
-      Convert(arguments);
+      return Convert(arguments);
   } catch (const std::exception &error) {
     std::fflush(stdout);
     std::fprintf(stderr, "tabulift-cli: %s\n", error.what());

@@ -2,22 +2,34 @@
 # carries them (cpack -G DEB in the build folder).
 
 include(GNUInstallDirs)
+# Debian finds a package's documents under its own name.
+set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tabulift)
 
 install(TARGETS tabulift-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Debian wants manual pages compressed.
-set(TABULIFT_MANPAGE ${CMAKE_CURRENT_BINARY_DIR}/tabulift-cli.1.gz)
-add_custom_command(OUTPUT ${TABULIFT_MANPAGE}
-  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/docs/tabulift-cli.1 > ${TABULIFT_MANPAGE}
-  DEPENDS ${PROJECT_SOURCE_DIR}/docs/tabulift-cli.1 VERBATIM)
-add_custom_target(tabulift_manpage ALL DEPENDS ${TABULIFT_MANPAGE})
-install(FILES ${TABULIFT_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Debian wants manual pages and the changelog compressed, without time stamps.
+function(tabulift_gzip source output)
+  add_custom_command(OUTPUT ${output} COMMAND gzip -9 -n -c ${source} > ${output} DEPENDS ${source} VERBATIM)
+endfunction()
+
+set(TABULIFT_COMPRESSED)
+foreach(page tabulift tabulift-cli)
+  tabulift_gzip(${PROJECT_SOURCE_DIR}/docs/${page}.1 ${CMAKE_CURRENT_BINARY_DIR}/${page}.1.gz)
+  list(APPEND TABULIFT_COMPRESSED ${CMAKE_CURRENT_BINARY_DIR}/${page}.1.gz)
+endforeach()
+tabulift_gzip(${PROJECT_SOURCE_DIR}/cmake/debian/changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+add_custom_target(tabulift_compressed ALL DEPENDS ${TABULIFT_COMPRESSED} ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tabulift-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES cmake/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(FILES examples/lieder.mdb DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 if(TABULIFT_BUILD_GUI)
   install(TARGETS tabulift RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tabulift.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES app/tabulift.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES app/org.hymnora.tabulift.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size 16 32 48 64 128 256)
     install(FILES app/icons/tabulift-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

@@ -91,7 +91,7 @@ void TACEdit::CreateWnd() {
     FSourceEnum = CreateSource();
   if (FAILED(FAutoComplete->Init(Handle(), FSourceEnum.Get(), nullptr, nullptr))) {
     FAutoComplete.Reset();
-    throw std::runtime_error("Could not initialize AutoComplete");
+    throw std::runtime_error("Die automatische Vervollständigung kann nicht eingerichtet werden");
   }
   SetACEnabled(FACEnabled);
   SetACOptions(FACOptions);

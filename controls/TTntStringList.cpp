@@ -8,7 +8,7 @@ namespace {
 
 void CheckIndex(int index, int count) {
   if (index < 0 || index >= count)
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    throw std::out_of_range("Listenindex überschreitet das Maximum (" + std::to_string(index) + ")");
 }
 
 } // namespace

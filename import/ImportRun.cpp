@@ -3,6 +3,7 @@
 #include "import/RunFileNames.h"
 #include "platform/ado/ADOTable.h"
 #include "song/CreateSngUnit.h"
+#include "song/SongFile.h"
 
 namespace fs = std::filesystem;
 
@@ -19,16 +20,15 @@ std::array<int, kSongFieldCount> ColumnMap(const TColumnChoices &columns, const 
   return positions;
 }
 
-} // namespace
+std::string WrittenBefore(int files) {
+  if (files == 0)
+    return "Es wurde keine Datei geschrieben.";
+  return "Abgebrochen nach " + std::to_string(files) +
+         (files == 1 ? " geschriebenen Datei." : " geschriebenen Dateien.");
+}
 
-TImportResult RunImport(const fs::path &targetDirectory, const TColumnChoices &columns, TADOTable &table,
-                        const TImportProgress &progress, const TImportStop &stop) {
-  TImportResult result;
-  if (targetDirectory.empty())
-    return result;
-  std::error_code ignored; // a directory that cannot be made fails as the first file's creation
-  fs::create_directories(targetDirectory, ignored);
-
+void WriteSongs(const fs::path &targetDirectory, const TColumnChoices &columns, TADOTable &table,
+                const TImportProgress &progress, const TImportStop &stop, TImportResult &result) {
   const std::array<int, kSongFieldCount> positions = ColumnMap(columns, table);
   table.First();
   const int rowCount = table.RecordCount();
@@ -36,7 +36,7 @@ TImportResult RunImport(const fs::path &targetDirectory, const TColumnChoices &c
   for (; !table.Eof(); table.Next()) {
     if (stop && stop()) {
       result.Stopped = true;
-      break;
+      return;
     }
     TSimpleSNG song;
     for (const TSongFieldInfo &field : SongFields())
@@ -55,6 +55,26 @@ TImportResult RunImport(const fs::path &targetDirectory, const TColumnChoices &c
     ++result.RowsRead;
     if (progress)
       progress(result.RowsRead, rowCount);
+  }
+}
+
+} // namespace
+
+EImportError::EImportError(const std::string &cause, const TImportResult &done)
+    : std::runtime_error(cause + "\n" + WrittenBefore(done.FilesWritten)), FDone(done) {}
+
+TImportResult RunImport(const fs::path &targetDirectory, const TColumnChoices &columns, TADOTable &table,
+                        const TImportProgress &progress, const TImportStop &stop) {
+  TImportResult result;
+  if (targetDirectory.empty())
+    return result;
+  std::error_code ignored; // a directory that cannot be made fails as the first file's creation
+  fs::create_directories(targetDirectory, ignored);
+  RemoveDeadTemporaryFiles(targetDirectory);
+  try {
+    WriteSongs(targetDirectory, columns, table, progress, stop, result);
+  } catch (const std::exception &error) {
+    throw EImportError(error.what(), result);
   }
   return result;
 }

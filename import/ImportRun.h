@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "import/SongFields.h"
 
@@ -17,6 +19,17 @@ struct TImportResult {
   bool Stopped = false;    // asked to stop before the last row
 };
 
+// The error that ended a run, with what the run had done before it; its text
+// is the cause's, followed by a line saying how many files were written.
+class EImportError : public std::runtime_error {
+public:
+  EImportError(const std::string &cause, const TImportResult &done);
+  const TImportResult &Done() const { return FDone; }
+
+private:
+  TImportResult FDone;
+};
+
 // Called after each row with the rows done so far and the table's row count
 // (-1 when the table cannot tell it in advance).
 using TImportProgress = std::function<void(int row, int rowCount)>;
@@ -24,13 +37,14 @@ using TImportProgress = std::function<void(int row, int rowCount)>;
 // Asked before each row: true ends the run there, as `Stopped`.
 using TImportStop = std::function<bool()>;
 
-// Does nothing for an empty target directory. Otherwise creates it and writes
+// Does nothing for an empty target directory. Otherwise creates it, removes
+// the temporary files that killed runs left in it, and writes
 // a song per row, filled from the chosen columns in the header's order, with
 // the editor "Tabulift 1.0", cleaned. Within one run no file replaces another:
 // a name already written (letter case ignored, as on Windows) gets " (2)",
 // " (3)", ... before ".sng". Files that were there before the run are replaced.
-// Errors leave the run at once; the files already written stay. A chosen
-// column that the table lacks fails before the first row: "<table>: Field
-// '<name>' not found".
-TImportResult RunImport(const std::filesystem::path &targetDirectory, const TColumnChoices &columns,
-                        TADOTable &table, const TImportProgress &progress = {}, const TImportStop &stop = {});
+// Errors leave the run at once as EImportError; the files already written
+// stay. A chosen column that the table lacks fails before the first row:
+// "<table>: Field '<name>' not found".
+TImportResult RunImport(const std::filesystem::path &targetDirectory, const TColumnChoices &columns, TADOTable &table,
+                        const TImportProgress &progress = {}, const TImportStop &stop = {});

@@ -24,10 +24,13 @@ bool HasName(std::string_view entry, std::string_view name) {
          AnsiSameText(entry.substr(0, name.size()), name);
 }
 
-// A header entry is one line of the file: every line break in a value becomes
-// one blank, so a value can neither break the header nor end it with "---".
+// A control character (other than tab) in a header value would break the
+// header, end it with "---" or stop a reader at a NUL: each becomes one blank,
+// a CR LF pair as one line break.
+bool IsHeaderControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }
+
 void AppendOneLine(AnsiString &line, std::string_view value) {
-  if (value.find('\r') == std::string_view::npos && value.find('\n') == std::string_view::npos) {
+  if (std::none_of(value.begin(), value.end(), IsHeaderControl)) {
     line.append(value); // the usual case, at once rather than byte by byte
     return;
   }
@@ -35,7 +38,7 @@ void AppendOneLine(AnsiString &line, std::string_view value) {
     const char c = value[i];
     if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n')
       continue; // the LF of this pair writes the blank
-    line.push_back(c == '\r' || c == '\n' ? ' ' : c);
+    line.push_back(IsHeaderControl(c) ? ' ' : c);
   }
 }
 

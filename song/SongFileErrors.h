@@ -1,17 +1,19 @@
 #pragma once
-// The two file errors a song save can raise; their texts are what the user sees.
+// The two file errors a song save can raise; their texts are what the user
+// sees: the file's full path and the system's reason in the user's language.
 
+#include <filesystem>
 #include <stdexcept>
-#include <string>
 
-// The file could not be created: "Cannot create file "<path>". <reason>".
+// The file could not be created: "Die Datei '<path>' kann nicht angelegt werden: <reason>."
 class EFCreateError : public std::runtime_error {
 public:
-  using std::runtime_error::runtime_error;
+  EFCreateError(const std::filesystem::path &fileName, int error);
 };
 
-// Writing failed part-way: "Stream write error".
+// Writing failed part-way, a full disk for instance:
+// "Die Datei '<path>' kann nicht geschrieben werden: <reason>."
 class EWriteError : public std::runtime_error {
 public:
-  EWriteError() : std::runtime_error("Stream write error") {}
+  EWriteError(const std::filesystem::path &fileName, int error);
 };

@@ -16,7 +16,9 @@ for path in ./usr/bin/tabulift ./usr/bin/tabulift-cli \
             ./usr/share/applications/tabulift.desktop \
             ./usr/share/icons/hicolor/16x16/apps/tabulift.png \
             ./usr/share/icons/hicolor/256x256/apps/tabulift.png \
-            ./usr/share/man/man1/tabulift-cli.1.gz; do
+            ./usr/share/metainfo/org.hymnora.tabulift.metainfo.xml \
+            ./usr/share/doc/tabulift/copyright \
+            ./usr/share/man/man1/tabulift.1.gz ./usr/share/man/man1/tabulift-cli.1.gz; do
   grep -q " $path\$" <<<"$contents" || fail "$path is not in the package"
 done
 
@@ -33,4 +35,16 @@ desktop-file-validate "$root/usr/share/applications/tabulift.desktop" ||
   fail "the installed tabulift-cli does not explain itself"
 MANWIDTH=80 man -l "$root/usr/share/man/man1/tabulift-cli.1.gz" 2>/dev/null | grep -q "EXIT-STATUS" ||
   fail "the manual page does not render"
-echo "package $(basename "$deb"): contents, dependencies, desktop entry, manual page fine"
+
+# Debian's own checks, where they are installed (./test.sh installs them).
+checked="contents, dependencies, desktop entry, manual page"
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning "$deb" || fail "lintian finds errors or warnings"
+  checked+=", lintian"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$root/usr/share/metainfo/org.hymnora.tabulift.metainfo.xml" ||
+    fail "the AppStream metadata does not validate"
+  checked+=", AppStream"
+fi
+echo "package $(basename "$deb"): $checked fine"

@@ -1,14 +1,26 @@
 // Runs the built tabulift-cli as a user would and checks what it prints and returns.
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
 
 #include "tests/CliRun.h"
+#include "tests/GermanLocale.h"
 #include "tests/SongFiles.h"
 #include "tests/TempDir.h"
 
 namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
 
 namespace {
+
+const auto *const kGerman = testing::AddGlobalTestEnvironment(new GermanLocaleEnvironment);
 
 const std::string kDatabase = std::string(TABULIFT_FIXTURES) + "/lieder.mdb";
 
@@ -64,15 +76,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::Values(
   CliCase{"UnknownTable", {"columns", "{db}", "Nope"}, 1, "", false, "'Nope'"},
   CliCase{"MissingDatabase", {"tables", "/nowhere/lieder.mdb"}, 1, "", false,
           "Could not find file '/nowhere/lieder.mdb'."},
-  CliCase{"NoCommand", {}, 2, "", false, "A subcommand is required"},
-  CliCase{"MissingArgument", {"convert", "{db}", "Lieder"}, 2, "", false, "TARGETDIR is required"},
+  CliCase{"NoCommand", {}, 2, "", false, "Es fehlt ein Befehl: tables, columns oder convert.\nMehr dazu mit --help."},
+  CliCase{"MissingArgument", {"convert", "{db}", "Lieder"}, 2, "", false, "Es fehlt das Argument TARGETDIR."},
+  CliCase{"EmptyTargetDirectory", {"convert", "{db}", "Lieder", ""}, 2, "", false, "TARGETDIR: darf nicht leer sein"},
+  CliCase{"OptionWithoutValue", {"convert", "{db}", "Lieder", "{dir}", "--map"}, 2, "", false,
+          "Bei --map fehlt der Wert."},
   CliCase{"UnknownField", {"convert", "{db}", "Lieder", "{dir}", "--map", "tune=Melodie"}, 2, "", false,
           "'tune=Melodie' ist kein FIELD=COLUMN"},
   CliCase{"MapWithoutColumn", {"convert", "{db}", "Lieder", "{dir}", "--map", "title"}, 2, "", false,
           "'title' ist kein FIELD=COLUMN"},
-  CliCase{"UnknownOption", {"tables", "{db}", "--all"}, 2, "", false, "--all"},
+  CliCase{"UnknownOption", {"tables", "{db}", "--all"}, 2, "", false, "Unerwartetes Argument: --all"},
   CliCase{"Help", {"--help"}, 0, "tabulift-cli convert examples/lieder.mdb Lieder /tmp/songs", true, ""},
   CliCase{"ConvertHelp", {"convert", "--help"}, 0, "FIELD: text, title, otitle, author", true, ""}));
+
+// CLI11's own words are German too.
+TEST(CommandLine, HelpSpeaksGermanThroughout) {
+  for (const std::vector<std::string> &arguments :
+       {std::vector<std::string>{"--help"}, {"tables", "--help"}, {"columns", "--help"}, {"convert", "--help"}}) {
+    const TCliRun run = RunCli(arguments);
+    EXPECT_EQ(run.ExitCode, 0);
+    for (const char *german : {"Aufruf: tabulift-cli", "Optionen:", "-h,--help                   Diese Hilfe zeigen und beenden"})
+      EXPECT_NE(run.Out.find(german), std::string::npos) << german << " in\n" << run.Out;
+    for (const char *english : {"Usage", "Options", "Positionals", "Subcommands", "REQUIRED", "Print this help"})
+      EXPECT_EQ(run.Out.find(english), std::string::npos) << english << " in\n" << run.Out;
+  }
+}
 
 TEST(CommandLine, MapsColumnsGivenInUtf8AfterNoPresets) {
   TempDir dir;
@@ -84,12 +112,180 @@ TEST(CommandLine, MapsColumnsGivenInUtf8AfterNoPresets) {
             "Alles schl\xE4" "ft; einsam wacht\r\n");
 }
 
-TEST(CommandLine, AnErrorKeepsTheFilesWrittenBefore) {
+TEST(CommandLine, AnErrorKeepsTheFilesWrittenBeforeAndSaysHowMany) {
   TempDir dir;
   fs::create_directories(dir.path() / "Stille Nacht heilige Nacht.sng");
   const TCliRun run = RunCli({"convert", kDatabase, "Lieder", dir.path().string()});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, "");
-  EXPECT_NE(run.Err.find("Cannot create file"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err, "tabulift-cli: Die Datei '" + (dir.path() / "Stille Nacht heilige Nacht.sng").string() +
+                         "' kann nicht angelegt werden: Ist ein Verzeichnis.\n"
+                         "Abgebrochen nach 4 geschriebenen Dateien.\n");
   EXPECT_EQ(FileNames(dir.path()).size(), 5u); // rows 1 to 4 and the directory in the way
+}
+
+// tabulift-cli converting the 20,000 songs of the benchmark database, its
+// progress bar on a terminal whose output the test has stopped, as Ctrl-S
+// does: the program writes the first song, then waits in its first progress
+// output until the test lets the terminal go on. A signal sent meanwhile thus
+// reaches it in the middle of the run, however fast the machine is.
+class HeldConversion {
+public:
+  explicit HeldConversion(const fs::path &target) {
+    const fs::path database = FDatabaseFolder.path() / "bench-20000.mdb";
+    const std::string unpack = "xz -dc '" TABULIFT_BENCH_DATABASE "' > '" + database.string() + "'";
+    if (std::system(unpack.c_str()) != 0)
+      throw std::runtime_error(unpack);
+    FMaster = posix_openpt(O_RDWR | O_NOCTTY);
+    if (FMaster < 0 || grantpt(FMaster) != 0 || unlockpt(FMaster) != 0)
+      throw std::runtime_error("no terminal");
+    FTerminal = open(ptsname(FMaster), O_RDWR | O_NOCTTY | O_CLOEXEC); // the program gets it as stderr only
+    if (FTerminal < 0 || fcntl(FMaster, F_SETFD, FD_CLOEXEC) != 0 || tcflow(FTerminal, TCOOFF) != 0)
+      throw std::runtime_error("no terminal to stop");
+    Spawn({TABULIFT_CLI, "convert", database.string(), "Lieder", target.string()});
+    WaitForTheFirstSong(target);
+  }
+  ~HeldConversion() {
+    if (FPid > 0) {
+      kill(FPid, SIGKILL);
+      waitpid(FPid, nullptr, 0);
+    }
+    if (FTerminal >= 0)
+      close(FTerminal);
+    if (FMaster >= 0)
+      close(FMaster);
+  }
+
+  pid_t Pid() const { return FPid; }
+
+  // To the program alone, or to its process group as a terminal's Ctrl-C does.
+  void Signal(int signal, bool wholeGroup) { kill(wholeGroup ? -FPid : FPid, signal); }
+
+  // Lets the terminal go on and waits for the end: the exit status (-1 when a
+  // signal ended the program), stdout, and what reached the terminal.
+  TCliRun Finish() {
+    tcflow(FTerminal, TCOON);
+    int status = 0;
+    waitpid(FPid, &status, 0);
+    FPid = 0;
+    close(FTerminal); // with no writer left, reading ends after the last byte
+    FTerminal = -1;
+    TCliRun run;
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = ReadBytes(FOutput.path() / "out");
+    char buffer[4096];
+    for (ssize_t got; (got = read(FMaster, buffer, sizeof buffer)) > 0;)
+      run.Err.append(buffer, static_cast<std::size_t>(got));
+    return run;
+  }
+
+private:
+  void Spawn(std::vector<std::string> arguments) {
+    const std::string out = (FOutput.path() / "out").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, FTerminal, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+      argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int failed = posix_spawn(&FPid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+      throw std::runtime_error("cannot start tabulift-cli");
+  }
+
+  // The song appears at once when it is renamed into place; the program has
+  // set up its signals before. The deadline only keeps a broken program from
+  // holding the test forever.
+  void WaitForTheFirstSong(const fs::path &target) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto hasASong = [&] {
+      std::error_code ignored;
+      for (const auto &entry : fs::directory_iterator(target, ignored))
+        if (entry.path().extension() == ".sng")
+          return true;
+      return false;
+    };
+    while (!hasASong()) {
+      if (waitpid(FPid, nullptr, WNOHANG) == FPid) {
+        FPid = 0;
+        throw std::runtime_error("tabulift-cli ended before its first song");
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(FPid, SIGKILL);
+        waitpid(FPid, nullptr, 0);
+        FPid = 0;
+        throw std::runtime_error("tabulift-cli wrote no song");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  TempDir FDatabaseFolder, FOutput;
+  int FMaster = -1, FTerminal = -1;
+  pid_t FPid = 0;
+};
+
+struct SignalCase {
+  const char *name;
+  int signal;
+  bool wholeGroup;
+  int exitCode;
+};
+
+void PrintTo(const SignalCase &c, std::ostream *out) { *out << c.name; }
+
+class StoppingSignals : public testing::TestWithParam<SignalCase> {};
+
+// The run stops after the song it is writing: the summary so far, marked
+// "abgebrochen", the exit status the shell gives the signal, every song
+// counted there on disk and no temporary file left.
+TEST_P(StoppingSignals, EndTheRunWithTheSummarySoFar) {
+  TempDir dir;
+  HeldConversion conversion(dir.path());
+  conversion.Signal(GetParam().signal, GetParam().wholeGroup);
+  const TCliRun run = conversion.Finish();
+  EXPECT_EQ(run.ExitCode, GetParam().exitCode);
+  EXPECT_EQ(run.Out, "Zeilen: 1, geschrieben: 1, ohne Liedtext: 0, umbenannt: 0, abgebrochen\n");
+  EXPECT_NE(run.Err.find("tabulift-cli: Abgebrochen durch das Signal " + std::string(GetParam().name)),
+            std::string::npos) << run.Err;
+  const Names files = FileNames(dir.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(files.front().ends_with(".sng")) << files.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoppingSignals, testing::Values(
+  SignalCase{"SIGINT", SIGINT, true, 130},
+  SignalCase{"SIGTERM", SIGTERM, false, 143},
+  SignalCase{"SIGHUP", SIGHUP, false, 129}),
+  [](const auto &info) { return info.param.name; });
+
+// A run killed outright may leave its temporary file; the next run into the
+// folder removes it, but not that of a process still running.
+TEST(CommandLine, TheNextRunRemovesTheTemporaryFilesOfAKilledRun) {
+  TempDir dir;
+  pid_t killed = 0;
+  {
+    HeldConversion conversion(dir.path());
+    killed = conversion.Pid();
+    conversion.Signal(SIGKILL, true);
+    EXPECT_EQ(conversion.Finish().ExitCode, -1);
+  }
+  const std::string leftover = ".tabulift-" + std::to_string(killed) + ".tmp";
+  const std::string running = ".tabulift-" + std::to_string(getpid()) + ".tmp";
+  for (const std::string &name : {leftover, running})
+    std::ofstream(dir.path() / name) << "";
+
+  const TCliRun run = RunCli({"convert", kDatabase, "Lieder", dir.path().string()});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  const Names files = FileNames(dir.path());
+  EXPECT_EQ(std::count(files.begin(), files.end(), leftover), 0);
+  EXPECT_EQ(std::count(files.begin(), files.end(), running), 1);
 }

@@ -171,7 +171,7 @@ TEST_F(ComTest, CreateComObjectRaisesTheSystemTextAndTheClassId) {
     CreateComObject(CLSID_Unknown);
     FAIL() << "no error";
   } catch (const EOleSysError &e) {
-    EXPECT_STREQ(e.what(), "Class not registered, ClassID: {11111111-2222-3333-4444-555555555555}");
+    EXPECT_STREQ(e.what(), "Klasse nicht registriert, Klassen-ID: {11111111-2222-3333-4444-555555555555}");
     EXPECT_EQ(e.ErrorCode, REGDB_E_CLASSNOTREG);
   }
 }
@@ -183,7 +183,7 @@ TEST_F(ComTest, InterfaceCastRaisesWhenTheInterfaceIsMissing) {
     InterfaceCast<IMissing>(sample);
     FAIL() << "no error";
   } catch (const EIntfCastError &e) {
-    EXPECT_STREQ(e.what(), "Interface not supported");
+    EXPECT_STREQ(e.what(), "Schnittstelle nicht unterstützt");
   }
 }
 

@@ -1,10 +1,9 @@
 #include "platform/ado/FieldText.h"
 
 #include <clocale>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "tests/TempDir.h"
+#include "tests/GermanLocale.h"
 
 struct DateCase {
   double accessDate;
@@ -52,19 +51,11 @@ TEST(FieldText, BytesAreUpperCaseHexadecimal) {
 }
 
 // On a German desktop the C library's number formatting uses a decimal comma;
-// the texts must not follow it. The German locale is compiled for this test
-// alone, so it runs whatever the machine has installed.
+// the texts must not follow it.
 TEST(FieldText, DoesNotFollowTheLocalesDecimalComma) {
-  TempDir locales;
-  const std::string compile = "localedef -i de_DE -f UTF-8 '" + (locales.path() / "de_DE.UTF-8").string() + "'";
-  ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
-  const std::string previous = std::setlocale(LC_ALL, nullptr);
-  setenv("LOCPATH", locales.path().c_str(), 1);
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+  const GermanLocale german;
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
   EXPECT_EQ(FloatText(3.5), "3.5");
   EXPECT_EQ(DateTimeText(45000.5), "2023-03-15 12:00:00");
-  std::setlocale(LC_ALL, previous.c_str());
-  unsetenv("LOCPATH");
 }

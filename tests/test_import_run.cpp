@@ -13,6 +13,7 @@
 #include "import/ColumnPresets.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ConnectionString.h"
+#include "tests/GermanLocale.h"
 #include "tests/SongFiles.h"
 #include "tests/TempDir.h"
 
@@ -20,6 +21,10 @@ namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
 namespace {
+
+const auto *const kGerman = testing::AddGlobalTestEnvironment(new GermanLocaleEnvironment);
+
+const std::string kNoFileWritten = "\nEs wurde keine Datei geschrieben.";
 
 // A table of lieder.mdb, open, and the columns the presets choose for it.
 struct Fixture {
@@ -195,7 +200,7 @@ TEST(ImportRun, AnUnknownColumnFailsBeforeTheFirstRow) {
   fixture.presets[sfBible] = "Bibel";
   int calls = 0;
   EXPECT_EQ(ErrorOf([&] { RunImport(dir.path() / "out", fixture.presets, fixture.table, [&](int, int) { ++calls; }); }),
-            "ADOTable1: Field 'Bibel' not found");
+            "ADOTable1: Field 'Bibel' not found" + kNoFileWritten);
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(fs::is_directory(dir.path() / "out"));
   EXPECT_TRUE(FileNames(dir.path() / "out").empty());
@@ -206,17 +211,26 @@ TEST(ImportRun, AClosedTableFailsAtItsFirstRow) {
   Fixture fixture("Lieder");
   fixture.table.Close();
   EXPECT_EQ(ErrorOf([&] { RunImport(dir.path(), TColumnChoices{}, fixture.table); }),
-            "ADOTable1: Cannot perform this operation on a closed dataset");
+            "ADOTable1: Cannot perform this operation on a closed dataset" + kNoFileWritten);
   EXPECT_EQ(ErrorOf([&] { RunImport(dir.path(), fixture.presets, fixture.table); }),
-            "ADOTable1: Field 'Liedtext' not found");
+            "ADOTable1: Field 'Liedtext' not found" + kNoFileWritten);
 }
 
-TEST(ImportRun, AnErrorPartWayKeepsTheFilesWrittenBefore) {
+// The error says how far the run got, and carries the counts.
+TEST(ImportRun, AnErrorPartWayKeepsTheFilesWrittenBeforeAndSaysHowMany) {
   TempDir dir;
   Fixture fixture("Lieder");
   fs::create_directory(dir.path() / "Stille Nacht heilige Nacht.sng"); // row 5's file cannot be made
-  const std::string error = ErrorOf([&] { RunImport(dir.path(), fixture.presets, fixture.table); });
-  EXPECT_TRUE(error.starts_with("Cannot create file \"")) << error;
+  try {
+    RunImport(dir.path(), fixture.presets, fixture.table);
+    FAIL() << "no error";
+  } catch (const EImportError &error) {
+    EXPECT_EQ(std::string(error.what()), "Die Datei '" + (dir.path() / "Stille Nacht heilige Nacht.sng").string() +
+                                             "' kann nicht angelegt werden: Ist ein Verzeichnis.\n"
+                                             "Abgebrochen nach 4 geschriebenen Dateien.");
+    EXPECT_EQ(error.Done().RowsRead, 4);
+    EXPECT_EQ(error.Done().FilesWritten, 4);
+  }
   EXPECT_EQ(FileNames(dir.path()),
             (Names{"Ein feste Burg ist unser Gott.sng", "Gro\xC3\x9F" "er Gott wir loben dich.sng",
                    "Lobe den Herren.sng", "Nun danket alle Gott.sng", "Stille Nacht heilige Nacht.sng"}));
@@ -249,8 +263,8 @@ TEST_F(FailingDisk, ATargetDirectoryThatCannotBeMadeFailsAtTheFirstFile) {
   for (const fs::path &target : {dir.path() / "blocked", dir.path() / "blocked" / "Lieder"}) {
     fixture.table.First();
     EXPECT_EQ(ErrorOf([&] { RunImport(target, fixture.presets, fixture.table); }),
-              "Cannot create file \"" + (target / "Gro\xC3\x9F" "er Gott wir loben dich.sng").string() +
-                  "\". Not a directory");
+              "Die Datei '" + (target / "Gro\xC3\x9F" "er Gott wir loben dich.sng").string() +
+                  "' kann nicht angelegt werden: Ist kein Verzeichnis." + kNoFileWritten);
   }
   EXPECT_EQ(FileNames(dir.path()), Names{"blocked"});
   EXPECT_EQ(ReadBytes(dir.path() / "blocked"), "a file where the directory should be");
@@ -274,9 +288,8 @@ TEST_F(FailingDisk, ATargetDirectoryInAReadOnlyFolderFailsAtTheFirstFileWithTheR
     std::exit(0);
   };
   EXPECT_EXIT(runAsAnOrdinaryUser(), testing::ExitedWithCode(0),
-              testing::HasSubstr("Cannot create file \"" +
-                                 (target / "Gro\xC3\x9F" "er Gott wir loben dich.sng").string() +
-                                 "\". Permission denied"));
+              testing::HasSubstr("Die Datei '" + (target / "Gro\xC3\x9F" "er Gott wir loben dich.sng").string() +
+                                 "' kann nicht angelegt werden: Keine Berechtigung." + kNoFileWritten));
   EXPECT_TRUE(fs::is_empty(readOnly));
 }
 
@@ -285,7 +298,8 @@ TEST_F(FailingDisk, AReadOnlyFileOfARowsNameStopsTheRun) {
   std::ofstream(dir.path() / failing) << "old content";
   fs::permissions(dir.path() / failing, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(ErrorOf([&] { RunImport(dir.path(), fixture.presets, fixture.table); }),
-            "Cannot create file \"" + (dir.path() / failing).string() + "\". Permission denied");
+            "Die Datei '" + (dir.path() / failing).string() +
+                "' kann nicht angelegt werden: Keine Berechtigung.\nAbgebrochen nach 2 geschriebenen Dateien.");
   ExpectStoppedAt(failing, {"Gro\xC3\x9F" "er Gott wir loben dich.sng", "Lobe den Herren.sng"});
 }
 
@@ -298,9 +312,13 @@ TEST_F(FailingDisk, AFullDiskStopsTheRunAtTheFileThatDoesNotFit) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{16384, 16384};
     setrlimit(RLIMIT_FSIZE, &limit);
-    std::exit(ErrorOf([&] { RunImport(dir.path(), fixture.presets, fixture.table); }) == "Stream write error" ? 0 : 1);
+    std::cerr << ErrorOf([&] { RunImport(dir.path(), fixture.presets, fixture.table); });
+    std::exit(0);
   };
-  EXPECT_EXIT(runOnAFullDisk(), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(runOnAFullDisk(), testing::ExitedWithCode(0),
+              testing::StrEq("Die Datei '" + (dir.path() / failing).string() +
+                             "' kann nicht geschrieben werden: Die Datei ist zu gro\xC3\x9F.\n"
+                             "Abgebrochen nach 8 geschriebenen Dateien."));
   ExpectStoppedAt(failing, {"Ein feste Burg ist unser Gott.sng", "Gro\xC3\x9F" "er Gott wir loben dich.sng",
                             "Lobe den Herren (2).sng", "Lobe den Herren.sng", "Nun danket alle Gott.sng",
                             "Preis  Dank  Ehre  Caf.sng", "Stille Nacht heilige Nacht.sng",

@@ -223,6 +223,19 @@ TEST_F(MainWindow, OpeningADatabaseListsItsTablesAndTouchesNothingElse) {
   EXPECT_EQ(Chooser("TitleCombo")->count(), 0);
 }
 
+// "tabulift DATABASE", as the desktop's "Öffnen mit" starts it.
+TEST_F(MainWindow, ADatabaseGivenAtStartOpensAsTheDialogWouldOpenIt) {
+  form->OpenDatabase(kLieder);
+  EXPECT_EQ(Items(Find<QComboBox>("TableNamesCombo")), (QStringList{"Leer", "Lieder", "Songs"}));
+  EXPECT_EQ(dialogsShown, 0);
+
+  const fs::path missing = home.path() / "fehlt.mdb";
+  form->OpenDatabase(missing);
+  ASSERT_EQ(ShownErrors().size(), 1);
+  EXPECT_TRUE(ShownErrors().front().contains(QString::fromStdString(missing.string())))
+      << ShownErrors().front().toStdString();
+}
+
 TEST_F(MainWindow, CancellingTheFileDialogChangesNothing) {
   OpenTable("Lieder");
   chosenDatabase.reset();
@@ -455,14 +468,31 @@ TEST_F(MainWindow, ALeadingTildeIsTheHomeFolder) {
   EXPECT_TRUE(ShownErrors().isEmpty()) << ShownErrors().join("\n").toStdString();
 }
 
-// An error that ends the run reaches the message box, and the window goes on.
-TEST_F(MainWindow, AnErrorEndsTheRunInTheMessageBoxAndTheWindowGoesOn) {
+struct ErrorCase {
+  const char *name;
+  bool targetBlocked;
+  const char *inTheWay; // a folder in the target under the name of a song's file, or nullptr
+  const char *messageStart;
+  const char *messageEnd; // how far the run got
+};
+
+void PrintTo(const ErrorCase &c, std::ostream *out) { *out << c.name; }
+
+class MainWindowErrors : public MainWindow, public testing::WithParamInterface<ErrorCase> {};
+
+// The error reaches the application's message box instead of a result, and
+// the window goes on.
+TEST_P(MainWindowErrors, EndInTheMessageBox) {
   TempDir target;
   std::ofstream(target.path() / "blocked") << "a file where the directory should be";
-  ReadyToRun(target.path() / "blocked");
+  if (GetParam().inTheWay)
+    fs::create_directories(target.path() / "free" / GetParam().inTheWay);
+  ReadyToRun(target.path() / (GetParam().targetBlocked ? "blocked" : "free"));
+
   QTest::mouseClick(GoBtn(), Qt::LeftButton);
   ASSERT_EQ(ShownErrors().size(), 1);
-  EXPECT_TRUE(ShownErrors().front().startsWith("Cannot create file \"")) << ShownErrors().front().toStdString();
+  EXPECT_TRUE(ShownErrors().front().startsWith(GetParam().messageStart)) << ShownErrors().front().toStdString();
+  EXPECT_TRUE(ShownErrors().front().endsWith(GetParam().messageEnd)) << ShownErrors().front().toStdString();
   EXPECT_TRUE(dialogs->results.isEmpty());
   EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
   EXPECT_TRUE(Find<QWidget>("ClientArea")->isEnabled());
@@ -472,6 +502,12 @@ TEST_F(MainWindow, AnErrorEndsTheRunInTheMessageBoxAndTheWindowGoesOn) {
   EXPECT_EQ(ShownErrors().size(), 1);
   EXPECT_EQ(SongCount(target.path() / "again"), 10u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowErrors, testing::Values(
+  ErrorCase{"TargetCannotBeCreated", true, nullptr, "Die Datei '", "\nEs wurde keine Datei geschrieben."},
+  ErrorCase{"ASongsFileCannotBeMade", false, "Stille Nacht heilige Nacht.sng", "Die Datei '",
+            "\nAbgebrochen nach 4 geschriebenen Dateien."}),
+  [](const auto &info) { return info.param.name; });
 
 // A damaged file ends in the message box, which names it; the window goes on
 // and opens the next file.

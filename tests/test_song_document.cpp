@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "song/SongFileErrors.h"
+#include "tests/GermanLocale.h"
 #include "tests/SongFiles.h"
 #include "tests/TempDir.h"
 
@@ -75,13 +76,21 @@ TEST(SongDocument, GetValueTakesEverythingAfterTheFirstEquals) {
   EXPECT_EQ(song.GetValue("#Missing"), "");
 }
 
-// A line break in a value would break the header, and a value line "---" would
-// end it early: each break becomes one blank.
-TEST(SongDocument, HeaderValuesNeverSpanLines) {
+// A line break in a value would break the header, a value line "---" would
+// end it early, and other control characters, NUL above all, stop the readers
+// of the format: each becomes one blank (a CR LF pair one). Tabs and the text
+// lines stay as they are.
+TEST(SongDocument, HeaderValuesHoldNoControlCharacters) {
   TSimpleSNG song;
   song.SetTitle("One\r\nTwo\rThree\nFour");
   song.SetAuthor("x\n---\ny");
-  EXPECT_EQ(song.Header(), (Lines{"#Title=One Two Three Four", "#Author=x --- y"}));
+  song.SetCopyright(std::string("Lobe\0den\0Herren", 15));
+  song.SetKeywords("a\x01" "b\x1F" "c\td\x7F" "e\x1B");
+  song.SetText(std::string("Zeile\0mit NUL", 13));
+  song.Lines().push_back("Zeile\x01mit\tSteuerzeichen");
+  EXPECT_EQ(song.Header(), (Lines{"#Title=One Two Three Four", "#Author=x --- y", "#(c)=Lobe den Herren",
+                                  "#Keywords=a b c\td\x7F" "e "}));
+  EXPECT_EQ(song.Lines(), (Lines{"Zeile", "Zeile\x01mit\tSteuerzeichen"}));
 }
 
 TEST(SongDocument, TitelMovesToTitleAtTheEndOfTheHeader) {
@@ -127,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SongFileNames, testing::Values(
   NameCase{"GrosserGott", "Gro\xDF" "er Gott", {"x"}, "Großer Gott.sng"},
   NameCase{"DotsCannotClimb", "../../etc/passwd", {"x"}, "etcpasswd.sng"},
   NameCase{"BackslashesCannotClimb", "..\\..\\Windows\\win.ini", {"x"}, "Windowswinini.sng"},
-  NameCase{"ControlCharactersAndNulGo", std::string("Psalm\0\x01\t23\x1F\x7F\r\n", 12), {"x"}, "Psalm23.sng"},
+  // the header has made control characters blanks; tab and DEL go
+  NameCase{"ControlCharactersAreBlanks", std::string("Psalm\0\x01\t23\x1F\x7F", 12), {"x"}, "Psalm  23 .sng"},
   NameCase{"DeviceNamesAreOrdinaryNamesHere", "CON", {"x"}, "CON.sng"},
   NameCase{"NoTitleTakesTheFirstLine", "", {"Morning light, come in", "b"}, "Morning light come in.sng"},
   // a name of dropped characters only would be the hidden file ".sng"
@@ -232,6 +242,7 @@ TEST(SongDocument, BytesReachTheFileUnconverted) {
 }
 
 TEST(SongDocument, AMissingDirectoryFailsWithTheCreateError) {
+  const GermanLocale german; // the reason comes in the user's language
   TempDir dir;
   std::ofstream(dir.path() / "file") << "in the way";
   TSimpleSNG song;
@@ -242,7 +253,7 @@ TEST(SongDocument, AMissingDirectoryFailsWithTheCreateError) {
     FAIL() << "no error";
   } catch (const EFCreateError &error) {
     EXPECT_EQ(std::string(error.what()),
-              "Cannot create file \"" + (target / "x.sng").string() + "\". Not a directory");
+              "Die Datei '" + (target / "x.sng").string() + "' kann nicht angelegt werden: Ist kein Verzeichnis.");
   }
 }
 

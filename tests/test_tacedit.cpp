@@ -446,7 +446,7 @@ TEST_F(TACEditTest, AFailedInitRaisesAndLeavesAPlainEdit) {
     edit.HandleNeeded();
     FAIL() << "no error";
   } catch (const std::runtime_error &e) {
-    EXPECT_STREQ(e.what(), "Could not initialize AutoComplete");
+    EXPECT_STREQ(e.what(), "Die automatische Vervollständigung kann nicht eingerichtet werden");
   }
   EXPECT_EQ(fake.Take(), (Log{"create AutoComplete", "Init Apfel", "release AutoComplete"}));
   EXPECT_TRUE(edit.HandleAllocated());
@@ -502,9 +502,9 @@ TEST_P(CreationFailureCases, AreSilentOnlyForTheAutoCompleteObject) {
 INSTANTIATE_TEST_SUITE_P(Cases, CreationFailureCases, testing::Values(
   CreationFailureCase{"NoAutoCompleteClass", CLSID_AutoComplete, false, nullptr, {}},
   CreationFailureCase{"NoSourceClass", CLSID_ACListISF, false,
-                      "Class not registered, ClassID: {03C036F1-A186-11D0-824A-00AA005B4383}",
+                      "Klasse nicht registriert, Klassen-ID: {03C036F1-A186-11D0-824A-00AA005B4383}",
                       {"create AutoComplete"}},
-  CreationFailureCase{"SourceWithoutIEnumString", CLSID_ACListISF, true, "Interface not supported",
+  CreationFailureCase{"SourceWithoutIEnumString", CLSID_ACListISF, true, "Schnittstelle nicht unterstützt",
                       {"create AutoComplete", "create AutoComplete", "release AutoComplete"}}),
   [](const auto &info) { return std::string(info.param.name); });
 

@@ -18,7 +18,7 @@ public:
 // An object that lacks the interface it is asked for.
 class EIntfCastError : public std::runtime_error {
 public:
-  EIntfCastError() : std::runtime_error("Interface not supported") {}
+  EIntfCastError() : std::runtime_error("Schnittstelle nicht unterstützt") {}
 };
 
 std::string SysErrorMessage(HRESULT hr);
