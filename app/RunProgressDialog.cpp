@@ -23,6 +23,8 @@ TRunProgressDialog::TRunProgressDialog(int rowCount, QWidget *parent)
   setObjectName(QStringLiteral("RunProgress"));
   setWindowTitle(QStringLiteral("SNG-Dateien erzeugen"));
   setWindowModality(Qt::ApplicationModal);
+  // No button to minimise it out of sight while the window waits for it.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   FCount->setObjectName(QStringLiteral("RunCount"));
   FStopButton->setObjectName(QStringLiteral("StopButton"));
   FStopButton->setAutoDefault(false);

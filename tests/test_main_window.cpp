@@ -45,6 +45,7 @@ struct FakeDialogs final : TFormDialogs {
   std::function<std::optional<fs::path>(const fs::path &)> browseForFolder;
   QStringList results;
   bool openFolderAnswer = false; // "Ordner öffnen" pressed in the result message
+  bool fileManager = true;        // the desktop has one to open a folder in
   std::vector<fs::path> openedFolders;
   bool closeAnswer = false; // closing during a run agreed to
   int closeQuestions = 0;
@@ -60,7 +61,7 @@ struct FakeDialogs final : TFormDialogs {
   }
   bool OpenFolder(const fs::path &folder) override {
     openedFolders.push_back(folder);
-    return true;
+    return fileManager;
   }
   bool ConfirmCloseDuringRun(QWidget *) override {
     ++closeQuestions;
@@ -300,6 +301,7 @@ TEST_F(MainWindow, TheStartButtonWritesEveryRowWhateverTheGridShows) {
 struct ResultCase {
   const char *name;
   bool openFolder;
+  bool fileManager;
 };
 
 class RunResults : public MainWindow, public testing::WithParamInterface<ResultCase> {};
@@ -308,6 +310,7 @@ TEST_P(RunResults, SayWhatTheRunDidAndOpenTheFolderOnRequest) {
   TempDir target;
   ReadyToRun(target.path() / "Lieder");
   dialogs->openFolderAnswer = GetParam().openFolder;
+  dialogs->fileManager = GetParam().fileManager;
   QTest::mouseClick(GoBtn(), Qt::LeftButton);
   EXPECT_EQ(dialogs->results, QStringList{"10 Lieder geschrieben, 2 Zeilen ohne Liedtext übersprungen, 1 Datei "
                                           "umbenannt (gleicher Titel).\n\nOrdner: " +
@@ -315,9 +318,14 @@ TEST_P(RunResults, SayWhatTheRunDidAndOpenTheFolderOnRequest) {
   EXPECT_EQ(dialogs->openedFolders,
             GetParam().openFolder ? std::vector<fs::path>{target.path() / "Lieder"} : std::vector<fs::path>{});
   EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(ShownErrors(), GetParam().fileManager ? QStringList{}
+                                                  : QStringList{"Der Ordner „" + Native(target.path() / "Lieder") +
+                                                                "“ kann nicht geöffnet werden."});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunResults, testing::Values(ResultCase{"Closed", false}, ResultCase{"OpenFolder", true}),
+INSTANTIATE_TEST_SUITE_P(Cases, RunResults, testing::Values(ResultCase{"Closed", false, true},
+                                                            ResultCase{"OpenFolder", true, true},
+                                                            ResultCase{"NoFileManager", true, false}),
                          [](const auto &info) { return info.param.name; });
 
 // While a run lasts its dialog is in front of the window, modal, with the
@@ -330,6 +338,7 @@ TEST_F(MainWindow, NothingElseInTheWindowReactsDuringARun) {
   DuringTheRun inTheRun([&](QDialog *progress) {
     EXPECT_TRUE(progress->isVisible());
     EXPECT_EQ(progress->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(progress->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(progress->findChild<QLabel *>("RunCount")->text(), "1 von 12 Liedern");
     EXPECT_EQ(form->cursor().shape(), Qt::WaitCursor);
     QTest::mouseClick(GoBtn(), Qt::LeftButton);
