@@ -43,7 +43,8 @@ std::optional<fs::path> TQtDialogs::OpenDatabase(QWidget *parent) {
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // Both kinds at once first: our reader handles the newer format too.
-  dialog.setNameFilters({QStringLiteral("Access-Datenbanken (*.mdb *.accdb)"), QStringLiteral("Access Datenbank (*.mdb)"),
+  dialog.setNameFilters({QStringLiteral("Access-Datenbanken (*.mdb *.accdb)"),
+                         QStringLiteral("Access Datenbank (*.mdb)"),
                          QStringLiteral("Access 2007 Datenbank (*.accdb)")});
   dialog.setDefaultSuffix(QStringLiteral("mdb"));
   // Databases are kept with the user's documents, as on Windows.

@@ -42,7 +42,8 @@ QStringList SongsGridFilter::ColumnValues(int column) const {
 
 bool SongsGridFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const {
   for (const auto &[column, filter] : FFilters) {
-    const QString value = sourceModel()->index(sourceRow, column, sourceParent).data(SongsGridModel::ValueRole).toString();
+    const QString value =
+        sourceModel()->index(sourceRow, column, sourceParent).data(SongsGridModel::ValueRole).toString();
     const bool accepted = filter.Kind == TColumnFilter::fkBlank      ? value.isEmpty()
                           : filter.Kind == TColumnFilter::fkNonBlank ? !value.isEmpty()
                                                                      : value == filter.Value;

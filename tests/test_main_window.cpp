@@ -7,11 +7,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
-#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -45,7 +45,7 @@ struct FakeDialogs final : TFormDialogs {
   std::function<std::optional<fs::path>(const fs::path &)> browseForFolder;
   QStringList results;
   bool openFolderAnswer = false; // "Ordner öffnen" pressed in the result message
-  bool fileManager = true;        // the desktop has one to open a folder in
+  bool fileManager = true;       // the desktop has one to open a folder in
   std::vector<fs::path> openedFolders;
   bool closeAnswer = false; // closing during a run agreed to
   int closeQuestions = 0;

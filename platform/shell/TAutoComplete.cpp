@@ -152,8 +152,7 @@ void TAutoComplete::ShowDropDown(const QString &prefix) {
     // The list is a window of its own, which takes no font from the edit.
     FCompleter->popup()->setFont(FEdit->font());
     FCompleter->complete();
-  }
-  else
+  } else
     HideDropDown();
 }
 
