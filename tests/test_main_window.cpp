@@ -547,6 +547,14 @@ TEST_F(MainWindow, TheFolderBrowserStartsAtTheEditsFolderAndCancelChangesNothing
   EXPECT_EQ(askedFor, fs::path(before.toStdString()));
   EXPECT_EQ(Edit()->text(), before);
 
+  // A folder typed as the run takes it; a relative one names no folder to start at.
+  for (const auto &[typed, startsAt] : {std::pair<QString, fs::path>{"~/Lieder", home.path() / "Lieder"},
+                                        std::pair<QString, fs::path>{"Lieder", fs::path()}}) {
+    Edit()->setText(typed);
+    QTest::mouseClick(Find<QPushButton>("btnBrowse"), Qt::LeftButton);
+    EXPECT_EQ(askedFor, startsAt) << typed.toStdString();
+  }
+
   answer = home.path() / "Łódź";
   QTest::mouseClick(Find<QPushButton>("btnBrowse"), Qt::LeftButton);
   EXPECT_EQ(Edit()->text(), QString::fromStdString((home.path() / "Łódź").string()));
