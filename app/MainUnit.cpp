@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QPointer>
 
 #include "app/RunProgressDialog.h"
 #include "app/RunTexts.h"
@@ -195,9 +196,15 @@ void TForm1::GoBtnClick() {
 }
 
 TImportResult TForm1::Run(const fs::path &target, const TColumnChoices &columns) {
+  // The disabled window drops the focus; the keys go back where they were.
+  const QPointer<QWidget> focused = QApplication::focusWidget();
   TRunProgressDialog progress(ADOTable1.RecordCount(), this);
   SetRunning(&progress);
-  const TOnExit done([this] { SetRunning(nullptr); });
+  const TOnExit done([this, focused] {
+    SetRunning(nullptr);
+    if (focused)
+      focused->setFocus();
+  });
   return RunImport(
       target, columns, ADOTable1, [&progress](int row, int rowCount) { progress.Step(row, rowCount); },
       [&progress] { return progress.StopRequested(); });

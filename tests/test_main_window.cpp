@@ -633,6 +633,7 @@ TEST_F(MainWindow, EnterInTheTargetEditStartsTheRun) {
   QTest::keyClick(Edit(), Qt::Key_Return);
   EXPECT_EQ(dialogs->results.size(), 1);
   EXPECT_EQ(SongCount(target.path() / "Lieder"), 10u);
+  EXPECT_EQ(form->focusWidget(), Edit()); // where the keys were before the run
 }
 
 // The toolbar cannot be hidden: no menu offers it.
