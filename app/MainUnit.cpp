@@ -55,6 +55,7 @@ TForm1::TForm1(std::unique_ptr<TFormDialogs> dialogs, QWidget *parent)
   QAction *tableItems = ui->Custom1->actions().constFirst();
   ui->Custom1->insertAction(tableItems, ui->dxBarButton1);
   ui->Custom1->insertSeparator(tableItems);
+  ui->Custom1->setMaximumWidth(ui->Custom1->sizeHint().width()); // as wide as its items, not the row
   ui->ACEdit1->SetACSource(acsShell);
 
   ADOTable1.SetConnection(&ADOConnection1);

@@ -636,7 +636,7 @@ TEST_F(MainWindow, EnterInTheTargetEditStartsTheRun) {
   EXPECT_EQ(form->focusWidget(), Edit()); // where the keys were before the run
 }
 
-// The toolbar cannot be hidden: no menu offers it.
+// The toolbar is as wide as its items and cannot be hidden: no menu offers it.
 TEST_F(MainWindow, TheToolbarStaysWhereItIs) {
   ShowActive();
   auto *toolbar = Find<QToolBar>("Custom1");
@@ -654,6 +654,8 @@ TEST_F(MainWindow, TheToolbarStaysWhereItIs) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(menuShown);
   EXPECT_TRUE(toolbar->isVisible());
+  EXPECT_EQ(toolbar->width(), toolbar->sizeHint().width());
+  EXPECT_LT(toolbar->width(), form->width() / 2);
   EXPECT_FALSE(toolbar->isMovable());
   EXPECT_FALSE(toolbar->isFloatable());
 }
