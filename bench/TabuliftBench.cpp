@@ -22,6 +22,7 @@
 #include "import/ImportRun.h"
 #include "bench/ChildProcess.h"
 #include "bench/LibmdbFloor.h"
+#include "bench/ViewBench.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADOTable.h"
 #include "platform/ado/ConnectionString.h"
@@ -168,8 +169,9 @@ struct TRatio {
   double Target;
 };
 
-void PrintReport(const std::vector<TFigure> &figures, long bigKilobytes, long smallKilobytes, long rows,
-                 std::size_t files, std::size_t fileBytes, int repeat, const std::vector<TRatio> &ratios) {
+void PrintReport(const std::vector<TFigure> &figures, long bigKilobytes, long smallKilobytes, long viewKilobytes,
+                 long long textBytes, long rows, std::size_t files, std::size_t fileBytes, int repeat,
+                 const std::vector<TRatio> &ratios) {
   std::printf("Tabulift benchmark: table %s, %ld rows, %zu files of %.1f MB written; best of %d runs\n",
               kTable, rows, files, static_cast<double>(fileBytes) / 1e6, repeat);
   std::printf("Machine: %s\n\n", Machine().c_str());
@@ -177,7 +179,9 @@ void PrintReport(const std::vector<TFigure> &figures, long bigKilobytes, long sm
   for (const TFigure &figure : figures)
     std::printf("| %s | %.3f s |\n", figure.Label.c_str(), figure.Best);
   std::printf("| peak memory of tabulift-cli convert, %ld rows | %.1f MB |\n", rows, bigKilobytes / 1024.0);
-  std::printf("| peak memory of tabulift-cli convert, 12 rows | %.1f MB |\n\n", smallKilobytes / 1024.0);
+  std::printf("| peak memory of tabulift-cli convert, 12 rows | %.1f MB |\n", smallKilobytes / 1024.0);
+  std::printf("| peak memory of the view's engine run, %ld rows | %.1f MB |\n", rows, viewKilobytes / 1024.0);
+  std::printf("| the table's text (every value as the data layer gives it) | %.1f MB |\n\n", textBytes / 1048576.0);
   std::printf("| ratio | measured | target | |\n|---|---:|---:|---|\n");
   for (const TRatio &ratio : ratios)
     std::printf("| %s | %.2f | <= %.2f | %s |\n", ratio.Label.c_str(), ratio.Value, ratio.Target,
@@ -196,6 +200,14 @@ int RunBenchmark(int repeat) {
   const long bigKilobytes = PeakKilobytes(database, songs, repeat);
   const long smallKilobytes = PeakKilobytes(TABULIFT_SMALL_DATABASE, songs, repeat);
 
+  // The view's engine run on its own, in a process of its own (this program
+  // again), and the text of the table it reads.
+  std::fprintf(stderr, "Measuring the peak memory of the view's engine run ...\n");
+  long viewKilobytes = std::numeric_limits<long>::max();
+  for (int round = 0; round < repeat; ++round)
+    viewKilobytes = std::min(viewKilobytes, RunChild({"/proc/self/exe", "--view-only", database.string()}));
+  const long long textBytes = ReadThroughDataLayer(database, TCursorType::ctOpenForwardOnly);
+
   // One conversion first, untimed: it warms the caches and gives the files
   // the write floor writes.
   fs::remove_all(songs);
@@ -213,6 +225,11 @@ int RunBenchmark(int repeat) {
       {"data layer, forward-only cursor", {}, [&] { ReadThroughDataLayer(database, TCursorType::ctOpenForwardOnly); }},
       {"data layer, static cursor", {}, [&] { ReadThroughDataLayer(database, TCursorType::ctStatic); }},
       {"conversion: import run into a fresh folder", [&] { fs::remove_all(songs); }, [&] { Convert(database, songs); }},
+      {"view: engine run (load, join with 500 rows, sort), every value read", {},
+       [&] {
+         if (ReadView(database) != reference.RowsRead)
+           throw std::runtime_error("the view lost rows");
+       }},
   };
   std::fprintf(stderr, "Measuring, %d runs of each figure ...\n", repeat);
   MeasureInTurns(figures, repeat);
@@ -224,8 +241,15 @@ int RunBenchmark(int repeat) {
       {"conversion / (read floor + write floor)", figures[4].Best / (readFloor + writeFloor), 1.25},
       {"peak memory, " + std::to_string(reference.RowsRead) + " rows / 12 rows",
        static_cast<double>(bigKilobytes) / static_cast<double>(smallKilobytes), 1.2},
+      // A view's conversion is the table's with the engine's run before the
+      // first row: counted here as the two added, an upper bound.
+      {"view conversion (conversion + engine run) / conversion", (figures[4].Best + figures[5].Best) / figures[4].Best,
+       2.0},
+      {"peak memory of the view's engine run / the table's text",
+       static_cast<double>(viewKilobytes) * 1024.0 / static_cast<double>(textBytes), 3.0},
   };
-  PrintReport(figures, bigKilobytes, smallKilobytes, reference.RowsRead, files.size(), fileBytes, repeat, ratios);
+  PrintReport(figures, bigKilobytes, smallKilobytes, viewKilobytes, textBytes, reference.RowsRead, files.size(),
+              fileBytes, repeat, ratios);
   return 0;
 }
 
@@ -237,8 +261,13 @@ int main(int argc, char **argv) {
                "tabulift-bench"};
   int repeat = 7;
   app.add_option("--repeat", repeat, "Runs of each figure; the best counts")->check(CLI::PositiveNumber);
+  std::string viewOnly;
+  app.add_option("--view-only", viewOnly, "Only the view's engine run over DB (for its peak memory)")
+      ->type_name("DB");
   CLI11_PARSE(app, argc, argv);
   try {
+    if (!viewOnly.empty())
+      return ReadView(viewOnly) > 0 ? 0 : 1;
     return RunBenchmark(repeat);
   } catch (const std::exception &error) {
     std::fprintf(stderr, "tabulift-bench: %s\n", error.what());

@@ -23,7 +23,7 @@ for path in ./usr/bin/tabulift ./usr/bin/tabulift-cli \
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libmdb3 libmdbsql3 fonts-liberation2; do
+for package in libqt6widgets6 libmdb3 libsqlite3-0 fonts-liberation2; do
   grep -q "\b$package\b" <<<"$depends" || fail "the package does not depend on $package: $depends"
 done
 

@@ -86,13 +86,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::Values(
   CliCase{"MapWithoutColumn", {"convert", "{db}", "Lieder", "{dir}", "--map", "title"}, 2, "", false,
           "'title' ist kein FIELD=COLUMN"},
   CliCase{"UnknownOption", {"tables", "{db}", "--all"}, 2, "", false, "Unerwartetes Argument: --all"},
+  CliCase{"RowsOfATable", {"rows", "{db}", "Songs", "--limit", "1"}, 0,
+          "SongID\tTitle\tAuthor\tMusic\tTranslator\tCopyright\tKeywords\tKey\tSongbook\tCCLI Number\tLyrics\t"
+          "Notes\n1\t", true, ""},
+  CliCase{"RowsOfAnEmptyTable", {"rows", "{db}", "Leer"}, 0, "ID\tTitel\tOriginaltitel\tText\tMelodie\t\xC3\x9C" "bersetzung\t"
+          "Copyright\tStichw\xC3\xB6rter\tTonart\tBibelstelle\tLiederbuch\tCCLI\tLiedtext\n", false, ""},
+  CliCase{"RowsOfAnUnknownTable", {"rows", "{db}", "Nope"}, 1, "", false, "'Nope'"},
+  CliCase{"RowsWithANegativeLimit", {"rows", "{db}", "Leer", "--limit", "-1"}, 2, "", false,
+          "'-1' ist keine Zahl von 0 an"},
   CliCase{"Help", {"--help"}, 0, "tabulift-cli convert examples/lieder.mdb Lieder /tmp/songs", true, ""},
+  CliCase{"HelpShowsRows", {"--help"}, 0, "tabulift-cli rows examples/lieder.mdb Lieder --limit 5", true, ""},
   CliCase{"ConvertHelp", {"convert", "--help"}, 0, "FIELD: text, title, otitle, author", true, ""}));
 
 // CLI11's own words are German too.
 TEST(CommandLine, HelpSpeaksGermanThroughout) {
   for (const std::vector<std::string> &arguments :
-       {std::vector<std::string>{"--help"}, {"tables", "--help"}, {"columns", "--help"}, {"convert", "--help"}}) {
+       {std::vector<std::string>{"--help"}, {"tables", "--help"}, {"columns", "--help"}, {"rows", "--help"},
+        {"convert", "--help"}}) {
     const TCliRun run = RunCli(arguments);
     EXPECT_EQ(run.ExitCode, 0);
     for (const char *german : {"Aufruf: tabulift-cli", "Optionen:", "-h,--help                   Diese Hilfe zeigen und beenden"})

@@ -266,6 +266,23 @@ TEST_F(MainWindow, PickingATableShowsItAndPresetsTheChoosers) {
   EXPECT_EQ(Chooser("NatCopyCombo")->currentIndex(), -1);
 }
 
+TEST_F(MainWindow, EverySavedViewOpensInTheGridWithItsPresets) {
+  chosenDatabase = fs::path(TABULIFT_FIXTURES) / "lieder-abfragen.mdb";
+  OpenDatabase();
+  const std::vector<std::pair<QString, int>> views = {
+      {"Lieder nach Titel", 14}, {"Lieder mit Autor", 10}, {"Lieder ohne Autor", 4}, {"Kurze Titel", 7},
+      {"Titel mit Nummer", 14}, {"Top 3", 3}, {"Anzahl je Autor", 2}, {"Eindeutige Tonarten", 12},
+      {"Lieder 1990er", 6}, {"Suche Herr", 3}, {"Lieder je Liederbuch", 9}, {"Autoren und Titel", 10}};
+  for (const auto &[view, rows] : views) {
+    Find<QComboBox>("TableNamesCombo")->setCurrentText(view);
+    EXPECT_EQ(Find<QTableView>("SongsGrid")->model()->rowCount(), rows) << view.toStdString();
+  }
+  EXPECT_EQ(ShownErrors(), QStringList{});
+  Find<QComboBox>("TableNamesCombo")->setCurrentText("Lieder mit Autor");
+  EXPECT_EQ(Chooser("SongMemoCombo")->currentText(), "Liedtext"); // the view's memo column
+  EXPECT_EQ(Chooser("TitleCombo")->currentText(), "Titel");
+}
+
 TEST_F(MainWindow, PickingAnotherTableClearsTheEarlierChoices) {
   OpenTable("Lieder");
   Chooser("NatCopyCombo")->setCurrentText("Copyright");

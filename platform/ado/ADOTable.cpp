@@ -56,6 +56,7 @@ void TADOTable::Open() {
   if (FCursorType == TCursorType::ctStatic) {
     std::string text;
     std::vector<std::size_t> ends;
+    std::vector<bool> nulls;
     // The count is the file's word: a damaged one must not reserve for rows
     // that are not there. Past the cap the snapshot grows as it is read.
     constexpr int kReservedRows = 1 << 16;
@@ -65,9 +66,11 @@ void TADOTable::Open() {
       for (std::size_t i = 0; i < fields.size(); ++i) {
         text += rows->Value(static_cast<int>(i));
         ends.push_back(text.size());
+        nulls.push_back(rows->IsNull(static_cast<int>(i)));
       }
     FCellText = std::move(text);
     FCellEnds = std::move(ends);
+    FCellNull = std::move(nulls);
     FRecordCount = recordCount;
     FRecord = 0;
   } else {
@@ -84,6 +87,7 @@ void TADOTable::Close() {
   FFields.clear();
   FCellText = {};
   FCellEnds = {};
+  FCellNull = {};
   FRecordCount = 0;
   FRows.reset();
   FOnRow = false;
@@ -135,11 +139,23 @@ int TADOTable::RecordCount() const {
   return FCursorType == TCursorType::ctStatic ? FRecordCount : FRows->RowCount();
 }
 
-AnsiString TADOTable::AsString(int fieldIndex) const {
-  CheckField(fieldIndex);
+void TADOTable::CheckRecord() const {
   if (Eof())
     Fail("Either BOF or EOF is True, or the current record has been deleted. "
          "Requested operation requires a current record.");
+}
+
+bool TADOTable::IsNull(int fieldIndex) const {
+  CheckField(fieldIndex);
+  CheckRecord();
+  if (FCursorType != TCursorType::ctStatic)
+    return FRows->IsNull(fieldIndex);
+  return FCellNull[static_cast<std::size_t>(FRecord) * FFields.size() + static_cast<std::size_t>(fieldIndex)];
+}
+
+AnsiString TADOTable::AsString(int fieldIndex) const {
+  CheckField(fieldIndex);
+  CheckRecord();
   return FCursorType == TCursorType::ctStatic ? AnsiString(Cell(FRecord, fieldIndex)) : FRows->Value(fieldIndex);
 }
 

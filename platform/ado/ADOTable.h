@@ -75,6 +75,8 @@ public:
 
   // The value of a field of the current row as Windows-1252 text (DB.h).
   AnsiString AsString(int fieldIndex) const;
+  // Whether that value is NULL (AsString gives the empty text for it).
+  bool IsNull(int fieldIndex) const;
 
   // A static cursor's value at any row, for the grid; valid while the table is open.
   std::string_view Cell(int record, int fieldIndex) const;
@@ -84,6 +86,7 @@ private:
   void CheckInactive() const;
   void CheckField(int fieldIndex) const;
   [[noreturn]] void Fail(const std::string &message) const;
+  void CheckRecord() const;
   std::unique_ptr<TIsolatedRows> OpenRows();
 
   std::string FName;
@@ -97,6 +100,7 @@ private:
   // value ends in it (one allocation per table, not one per value).
   std::string FCellText;
   std::vector<std::size_t> FCellEnds;
+  std::vector<bool> FCellNull;
   int FRecordCount = 0;
   int FRecord = 0;
 

@@ -40,10 +40,14 @@ void SendRows(const fs::path &fileName, const AnsiString &tableName, TReaderChan
   const std::unique_ptr<TMdbRows> rows = database.OpenRows(tableName);
   channel.Send(RowsHeader(*rows));
   const int columns = static_cast<int>(rows->Columns().size());
-  TReaderMessage row(static_cast<std::size_t>(columns));
+  TReaderMessage row(static_cast<std::size_t>(columns) + 1);
+  std::string &nulls = row.back();
+  nulls.resize(static_cast<std::size_t>(columns));
   while (rows->Next()) {
-    for (int i = 0; i < columns; ++i)
+    for (int i = 0; i < columns; ++i) {
       row[static_cast<std::size_t>(i)] = rows->Value(i);
+      nulls[static_cast<std::size_t>(i)] = rows->IsNull(i) ? 1 : 0;
+    }
     channel.Send(row);
   }
 }
@@ -77,4 +81,16 @@ TIsolatedRows::TIsolatedRows(const fs::path &fileName, std::string_view tableNam
     FColumns.push_back({(*header)[i], static_cast<TFieldType>(Number((*header)[i + 1]))});
 }
 
-bool TIsolatedRows::Next() { return FReader.Receive(FRow); }
+bool TIsolatedRows::Next() {
+  if (!FReader.Receive(FRow))
+    return false;
+  if (FRow.size() != FColumns.size() + 1 || FRow.back().size() != FColumns.size())
+    throw EDatabaseError("Die Tabelle kann nicht gelesen werden: eine Zeile kam ohne alle ihre Werte.");
+  return true;
+}
+
+std::size_t TIsolatedRows::CheckedColumn(int column) const {
+  if (column < 0 || static_cast<std::size_t>(column) >= FColumns.size())
+    throw EDatabaseError("Die Tabelle hat keine Spalte " + std::to_string(column) + ".");
+  return static_cast<std::size_t>(column);
+}

@@ -37,11 +37,14 @@ public:
   const std::vector<TMdbColumn> &Columns() const { return FColumns; }
   int RowCount() const { return FRowCount; }
   bool Next();
-  const AnsiString &Value(int column) const { return FRow.at(static_cast<std::size_t>(column)); }
+  const AnsiString &Value(int column) const { return FRow.at(CheckedColumn(column)); }
+  bool IsNull(int column) const { return FRow.back().at(CheckedColumn(column)) != 0; }
 
 private:
+  std::size_t CheckedColumn(int column) const;
+
   TReaderProcess FReader;
   std::vector<TMdbColumn> FColumns;
   int FRowCount = -1;
-  TReaderMessage FRow;
+  TReaderMessage FRow; // the values, then one byte per value: 1 where it is NULL
 };

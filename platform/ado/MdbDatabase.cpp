@@ -3,7 +3,6 @@
 // finds its guard set and adds nothing.
 #include <glib.h>
 #include <mdbtools.h>
-#include <mdbsql.h>
 
 #include "platform/ado/MdbDatabase.h"
 
@@ -19,6 +18,8 @@
 
 #include "platform/ado/FieldText.h"
 #include "platform/ado/SavedQuery.h"
+#include "platform/ado/ViewRows.h"
+#include "platform/sql/SqlTypes.h"
 
 namespace fs = std::filesystem;
 
@@ -55,20 +56,6 @@ struct TableDefFree {
   void operator()(MdbTableDef *table) const { mdb_free_tabledef(table); }
 };
 using TableDef = std::unique_ptr<MdbTableDef, TableDefFree>;
-
-// The handle belongs to the reader, not to the query, which would close it.
-// The query's conditions moved to its table, which does not free them.
-struct SqlExit {
-  void operator()(MdbSQL *sql) const {
-    if (sql->cur_table && sql->cur_table->sarg_tree) {
-      mdb_sql_free_tree(sql->cur_table->sarg_tree);
-      sql->cur_table->sarg_tree = nullptr;
-    }
-    sql->mdb = nullptr;
-    mdb_sql_exit(sql);
-  }
-};
-using Sql = std::unique_ptr<MdbSQL, SqlExit>;
 
 std::string Damaged(std::string_view what, const std::string &fileName) {
   return what.empty() ? "The database " + Quoted(fileName) + " is damaged and cannot be read."
@@ -349,9 +336,9 @@ struct TMdbDatabase::Impl {
 
 struct TMdbRows::Impl {
   Handle mdb;                       // this reader's own handle on the file
-  TableDef table;                   // the table read, unless a query owns it
-  Sql query;                        // the query of a view; owns its table
-  MdbTableDef *source = nullptr;    // where the rows come from
+  TableDef table;                   // the table read
+  std::unique_ptr<TViewRows> view;  // or the view run
+  MdbTableDef *source = nullptr;    // where a table's rows come from
   std::vector<MdbColumn *> sourceColumns;
   std::vector<TMdbColumn> columns;
   std::size_t fileSize = 0;
@@ -413,9 +400,11 @@ std::unique_ptr<TMdbRows> TMdbDatabase::OpenRows(std::string_view tableName) con
   QuietStderr quiet;
   const QueryParts queries = d->Queries();
   const int index = d->Find(tableName, queries);
-  if (index < 0)
+  if (index < 0) {
+    QuerySql(AnsiToUtf8(tableName)); // a query that is no view says why it cannot be read
     throw EDatabaseError("Cannot find the input table or query " + Quoted(AnsiToUtf8(tableName)) +
                          ". Make sure it exists and that its name is spelled correctly.");
+  }
 
   auto rows = std::make_unique<TMdbRows::Impl>();
   rows->mdb = CloneHandle(d->mdb.get());
@@ -432,27 +421,39 @@ std::unique_ptr<TMdbRows> TMdbDatabase::OpenRows(std::string_view tableName) con
     return std::make_unique<TMdbRows>(std::move(rows));
   }
 
-  const std::string cannotRun = "Cannot run the query " + Quoted(entry->object_name);
-  const TViewSql view = ViewSql(PartsOf(queries, entry));
-  if (view.Sql.empty())
-    throw EDatabaseError(cannotRun + ": " + view.Obstacle + ".");
-  rows->query.reset(mdb_sql_init());
-  rows->query->mdb = rows->mdb.get();
-  if (!mdb_sql_run_query(rows->query.get(), view.Sql.c_str()) || !rows->query->cur_table)
-    throw EDatabaseError(cannotRun + " (" + view.Sql + "): " + mdb_sql_last_error(rows->query.get()) + ".");
-  rows->source = rows->query->cur_table;
-  // libmdbsql binds every column to a buffer of its own, which would cut memos;
-  // values are read from the row instead, as for a table.
-  for (unsigned i = 0; i < ColumnCount(rows->source); ++i) {
-    ColumnAt(rows->source, i)->bind_ptr = nullptr;
-    ColumnAt(rows->source, i)->len_ptr = nullptr;
-  }
-  for (unsigned i = 0; i < rows->query->num_columns; ++i) {
-    const auto *selected = static_cast<MdbSQLColumn *>(g_ptr_array_index(rows->query->columns, i));
-    if (MdbColumn *column = ColumnNamed(rows->source, selected->name))
-      rows->AddColumn(column);
-  }
+  rows->view = std::make_unique<TViewRows>(*this, entry->object_name);
+  rows->columns = rows->view->Columns();
   return std::make_unique<TMdbRows>(std::move(rows));
+}
+
+bool TMdbDatabase::HasTable(std::string_view tableName) const {
+  for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
+    MdbCatalogEntry *entry = EntryAt(d->mdb.get(), i);
+    if (IsUserTable(entry) && SameName(entry->object_name, tableName))
+      return true;
+  }
+  return false;
+}
+
+std::string TMdbDatabase::QuerySql(std::string_view utf8Name) const {
+  QuietStderr quiet;
+  const QueryParts queries = d->Queries();
+  const AnsiString name = ToAnsi(std::string(utf8Name));
+  for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
+    MdbCatalogEntry *entry = EntryAt(d->mdb.get(), i);
+    if (entry->object_type != MDB_QUERY || !SameName(entry->object_name, name))
+      continue;
+    const std::vector<TQueryPart> &parts = PartsOf(queries, entry);
+    if (IsParameterQuery(parts))
+      throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) +
+                           " kann nicht ausgeführt werden: " + kMissingParameter);
+    if (!IsSelectQuery(static_cast<unsigned long>(entry->flags)))
+      throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) +
+                           " ist keine Auswahlabfrage (sondern eine Union-, Kreuztabellen-, Pass-Through- oder "
+                           "Aktionsabfrage); Tabulift kann sie nicht lesen.");
+    return ::QuerySql(parts);
+  }
+  return {};
 }
 
 TMdbRows::TMdbRows(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
@@ -461,14 +462,27 @@ TMdbRows::~TMdbRows() = default;
 
 const std::vector<TMdbColumn> &TMdbRows::Columns() const { return d->columns; }
 
-int TMdbRows::RowCount() const { return d->query ? -1 : static_cast<int>(d->source->num_rows); }
+int TMdbRows::RowCount() const { return d->view ? -1 : static_cast<int>(d->source->num_rows); }
 
 bool TMdbRows::Next() {
+  if (d->view)
+    return d->view->Next();
   QuietStderr quiet;
-  return d->query ? mdb_sql_fetch_row(d->query.get(), d->source) : mdb_fetch_row(d->source);
+  return mdb_fetch_row(d->source);
+}
+
+// libmdb marks a NULL by placing the value at 0, where no value of a row is;
+// an empty text has its place in the row.
+bool TMdbRows::IsNull(int column) const {
+  if (d->view)
+    return d->view->IsNull(column);
+  const MdbColumn *value = d->sourceColumns.at(static_cast<std::size_t>(column));
+  return value->col_type != MDB_BOOL && value->cur_value_len == 0 && value->cur_value_start == 0;
 }
 
 AnsiString TMdbRows::Value(int column) const {
+  if (d->view)
+    return d->view->Value(column);
   QuietStderr quiet;
   try {
     return AnsiValue(d->mdb.get(), d->sourceColumns.at(column), d->fileSize);
