@@ -11,7 +11,7 @@
 #include "app/TargetDirectory.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
-#include "platform/ado/ConnectionString.h"
+#include "platform/ado/DB.h"
 #include "ui_MainUnit.h"
 
 namespace fs = std::filesystem;
@@ -101,7 +101,7 @@ void TForm1::dxBarButton1Click() {
 void TForm1::OpenDatabase(const fs::path &fileName) {
   Guarded([this, &fileName] {
     ADOConnection1.Close();
-    ADOConnection1.SetConnectionString(JetConnectionString(fileName));
+    ADOConnection1.SetDatabaseFile(fileName);
     dxBarButton2Click();
   });
 }
@@ -132,6 +132,10 @@ void TForm1::TableNamesComboChange() {
   ui->SongsGrid->sortByColumn(-1, Qt::AscendingOrder);
   FillColumnChoosers();
   AutoMapColumns();
+  // A damaged table shows the rows that could be read, and says so.
+  if (!ADOTable1.Incomplete().empty())
+    throw EDatabaseError(ADOTable1.Incomplete() + " Angezeigt werden die " + std::to_string(ADOTable1.RecordCount()) +
+                         " gelesenen Zeilen.");
 }
 
 void TForm1::FillColumnChoosers() {

@@ -18,14 +18,13 @@
 #include <thread>
 #include <unistd.h>
 
-#include "import/ColumnPresets.h"
-#include "import/ImportRun.h"
 #include "bench/ChildProcess.h"
 #include "bench/LibmdbFloor.h"
 #include "bench/ViewBench.h"
+#include "import/ColumnPresets.h"
+#include "import/ImportRun.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADOTable.h"
-#include "platform/ado/ConnectionString.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +56,7 @@ private:
 
 void OpenTable(TADOConnection &connection, TADOTable &table, const fs::path &database,
                TCursorType cursor) {
-  connection.SetConnectionString(JetConnectionString(database));
+  connection.SetDatabaseFile(database);
   table.SetConnection(&connection);
   table.SetTableName(kTable);
   table.SetCursorType(cursor);
@@ -192,7 +191,7 @@ int RunBenchmark(int repeat) {
   TScratchFolder scratch;
   const fs::path database = scratch.Path() / "bench-20000.mdb";
   std::fprintf(stderr, "Unpacking %s ...\n", TABULIFT_BENCH_DATA);
-  RunChild({"xz", "--decompress", "--stdout", TABULIFT_BENCH_DATA}, database);
+  RunChild({"/usr/bin/xz", "--decompress", "--stdout", TABULIFT_BENCH_DATA}, database);
 
   // Memory first, while the benchmark itself is small (RunChild).
   const fs::path songs = scratch.Path() / "songs";

@@ -16,7 +16,6 @@
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
 #include "platform/ado/ADOConnection.h"
-#include "platform/ado/ConnectionString.h"
 
 namespace {
 
@@ -33,9 +32,7 @@ struct TArguments {
 
 void PrintLine(std::string_view utf8) { std::printf("%.*s\n", static_cast<int>(utf8.size()), utf8.data()); }
 
-void Connect(TADOConnection &connection, const std::string &database) {
-  connection.SetConnectionString(JetConnectionString(database));
-}
+void Connect(TADOConnection &connection, const std::string &database) { connection.SetDatabaseFile(database); }
 
 // Forward-only: the rows stream past, so memory does not grow with the table.
 void OpenTable(TADOTable &table, TADOConnection &connection, const std::string &tableName) {

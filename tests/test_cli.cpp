@@ -4,7 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <optional>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -156,10 +156,7 @@ public:
     WaitForTheFirstSong(target);
   }
   ~HeldConversion() {
-    if (FPid > 0) {
-      kill(FPid, SIGKILL);
-      waitpid(FPid, nullptr, 0);
-    }
+    FProgram.reset(); // killed, if it still runs
     if (FTerminal >= 0)
       close(FTerminal);
     if (FMaster >= 0)
@@ -175,9 +172,7 @@ public:
   // signal ended the program), stdout, and what reached the terminal.
   TCliRun Finish() {
     tcflow(FTerminal, TCOON);
-    int status = 0;
-    waitpid(FPid, &status, 0);
-    FPid = 0;
+    const int status = FProgram->Wait();
     close(FTerminal); // with no writer left, reading ends after the last byte
     FTerminal = -1;
     TCliRun run;
@@ -190,25 +185,9 @@ public:
   }
 
 private:
-  void Spawn(std::vector<std::string> arguments) {
-    const std::string out = (FOutput.path() / "out").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, FTerminal, 2);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-      argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const int failed = posix_spawn(&FPid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
-      throw std::runtime_error("cannot start tabulift-cli");
+  void Spawn(const std::vector<std::string> &arguments) {
+    FProgram.emplace(arguments, TChildSetup{"/dev/null", FOutput.path() / "out", "/dev/null", {{FTerminal, 2}}, true});
+    FPid = FProgram->Id();
   }
 
   // The song appears at once when it is renamed into place; the program has
@@ -224,14 +203,10 @@ private:
       return false;
     };
     while (!hasASong()) {
-      if (waitpid(FPid, nullptr, WNOHANG) == FPid) {
-        FPid = 0;
+      if (FProgram->Ended())
         throw std::runtime_error("tabulift-cli ended before its first song");
-      }
       if (std::chrono::steady_clock::now() > deadline) {
-        kill(FPid, SIGKILL);
-        waitpid(FPid, nullptr, 0);
-        FPid = 0;
+        FProgram.reset();
         throw std::runtime_error("tabulift-cli wrote no song");
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -240,7 +215,8 @@ private:
 
   TempDir FDatabaseFolder, FOutput;
   int FMaster = -1, FTerminal = -1;
-  pid_t FPid = 0;
+  std::optional<TChildProcess> FProgram;
+  pid_t FPid = 0; // still known once it has ended
 };
 
 struct SignalCase {
@@ -298,4 +274,14 @@ TEST(CommandLine, TheNextRunRemovesTheTemporaryFilesOfAKilledRun) {
   const Names files = FileNames(dir.path());
   EXPECT_EQ(std::count(files.begin(), files.end(), leftover), 0);
   EXPECT_EQ(std::count(files.begin(), files.end(), running), 1);
+}
+
+// Any name the file system allows opens, ";" and "=" in it too.
+TEST(CommandLine, ADatabaseWhoseNameHoldsASemicolonOpens) {
+  TempDir dir;
+  const fs::path database = dir.path() / "semi;Persist Security Info=True.mdb";
+  fs::copy_file(kDatabase, database);
+  const TCliRun run = RunCli({"convert", database.string(), "Lieder", (dir.path() / "songs").string()});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(FileNames(dir.path() / "songs").size(), 10u);
 }

@@ -552,6 +552,29 @@ TEST_F(MainWindow, ADamagedDatabaseEndsInTheMessageBoxAndTheWindowGoesOn) {
   EXPECT_EQ(Find<QTableView>("SongsGrid")->model()->rowCount(), 2);
 }
 
+// A table with rows missing: the grid shows those read, the message box says
+// the rest is missing, and a run writes the songs read, then ends in the error.
+TEST_F(MainWindow, ATableWithRowsMissingShowsTheRowsReadAndSaysSo) {
+  TempDir dir;
+  const fs::path damaged = dir.path() / "overflow.mdb";
+  std::ofstream(damaged, std::ios::binary)
+      << ReadBytes(fs::path(TABULIFT_FIXTURES) / "overflow.mdb").substr(0, 31 * 4096);
+  chosenDatabase = damaged;
+  OpenDatabase();
+  Find<QComboBox>("TableNamesCombo")->setCurrentText("Lieder");
+  const std::string missing = "Tabelle 'Lieder' in '" + damaged.string() +
+                              "': 299 Zeilen erwartet, 253 gelesen. Die Datei ist vermutlich beschädigt.";
+  ASSERT_EQ(ShownErrors().size(), 1);
+  EXPECT_EQ(ShownErrors().front().toStdString(), missing + " Angezeigt werden die 253 gelesenen Zeilen.");
+  EXPECT_EQ(Find<QTableView>("SongsGrid")->model()->rowCount(), 253);
+
+  Edit()->setText(QString::fromStdString((dir.path() / "songs").string()));
+  QTest::mouseClick(GoBtn(), Qt::LeftButton);
+  ASSERT_EQ(ShownErrors().size(), 2);
+  EXPECT_TRUE(ShownErrors().back().startsWith(QString::fromStdString(missing))) << ShownErrors().back().toStdString();
+  EXPECT_EQ(FileNames(dir.path() / "songs").size(), 253u);
+}
+
 TEST_F(MainWindow, TheFolderBrowserStartsAtTheEditsFolderAndCancelChangesNothing) {
   fs::path askedFor;
   std::optional<fs::path> answer;

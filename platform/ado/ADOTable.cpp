@@ -62,12 +62,21 @@ void TADOTable::Open() {
     constexpr int kReservedRows = 1 << 16;
     ends.reserve(static_cast<std::size_t>(std::clamp(rows->RowCount(), 0, kReservedRows)) * fields.size());
     int recordCount = 0;
-    for (; rows->Next(); ++recordCount)
-      for (std::size_t i = 0; i < fields.size(); ++i) {
-        text += rows->Value(static_cast<int>(i));
-        ends.push_back(text.size());
-        nulls.push_back(rows->IsNull(static_cast<int>(i)));
-      }
+    std::string incomplete;
+    try {
+      for (; rows->Next(); ++recordCount)
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+          text += rows->Value(static_cast<int>(i));
+          ends.push_back(text.size());
+          nulls.push_back(rows->IsNull(static_cast<int>(i)));
+        }
+    } catch (const EDatabaseError &error) {
+      incomplete = error.what();
+      ends.resize(static_cast<std::size_t>(recordCount) * fields.size()); // a row begun counts not
+      nulls.resize(ends.size());
+      text.resize(ends.empty() ? 0 : ends.back());
+    }
+    FIncomplete = std::move(incomplete);
     FCellText = std::move(text);
     FCellEnds = std::move(ends);
     FCellNull = std::move(nulls);
@@ -89,6 +98,7 @@ void TADOTable::Close() {
   FCellEnds = {};
   FCellNull = {};
   FRecordCount = 0;
+  FIncomplete.clear();
   FRows.reset();
   FOnRow = false;
 }
@@ -110,6 +120,8 @@ void TADOTable::First() {
   CheckActive();
   if (FCursorType == TCursorType::ctStatic) {
     FRecord = 0;
+    if (FRecordCount == 0 && !FIncomplete.empty())
+      throw EDatabaseError(FIncomplete);
   } else if (FMoved) {
     FRows = OpenRows();
     FOnRow = FRows->Next();
@@ -122,6 +134,8 @@ void TADOTable::Next() {
   if (FCursorType == TCursorType::ctStatic) {
     if (FRecord < FRecordCount)
       ++FRecord;
+    if (FRecord == FRecordCount && !FIncomplete.empty())
+      throw EDatabaseError(FIncomplete);
   } else if (FOnRow) {
     FOnRow = FRows->Next();
     FMoved = true;

@@ -46,12 +46,13 @@ public:
   void SetConnection(TADOConnection *connection) { FConnection = connection; }
   // Table name and cursor type can change only while the table is closed.
   void SetTableName(std::string_view tableName);
-  const AnsiString &TableName() const { return FTableName; }
+  const AnsiString &TableName() const { return FTableName; } // for tests: a name set stays while open
   void SetCursorType(TCursorType cursorType);
   TCursorType CursorType() const { return FCursorType; }
 
   // Opens the table and stands on its first row; nothing when already open.
-  // On failure the table stays closed.
+  // On failure the table stays closed, except that a static cursor whose rows
+  // could not all be read keeps those read (see Incomplete).
   void Open();
   // Nothing when already closed. A closed table has no fields.
   void Close();
@@ -65,13 +66,18 @@ public:
 
   // Row moves; on a closed table they raise "<Name>: Cannot perform this
   // operation on a closed dataset". Eof is set once the last row is passed, at
-  // once for an empty table.
+  // once for an empty table. Where a static cursor's rows are incomplete, the
+  // move past its last row (First, when it has none) raises Incomplete's error.
   void First();
   void Next();
   bool Eof() const;
 
   // The number of rows; -1 when not known before reading (a view read forward-only).
   int RecordCount() const;
+
+  // Why a static cursor holds fewer rows than the table (the error that ended
+  // its reading, naming the table and the file); empty when it holds them all.
+  const std::string &Incomplete() const { return FIncomplete; }
 
   // The value of a field of the current row as Windows-1252 text (DB.h).
   AnsiString AsString(int fieldIndex) const;
@@ -103,6 +109,7 @@ private:
   std::vector<bool> FCellNull;
   int FRecordCount = 0;
   int FRecord = 0;
+  std::string FIncomplete;
 
   // ctOpenForwardOnly: the reader, whether it stands on a row, and whether it
   // has moved past the first (First then starts it again).

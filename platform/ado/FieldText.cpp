@@ -1,6 +1,7 @@
 #include "platform/ado/FieldText.h"
 
 #include <charconv>
+#include <initializer_list>
 
 #include "platform/sql/AccessDates.h"
 
@@ -30,4 +31,15 @@ std::string HexText(const unsigned char *bytes, std::size_t count) {
     text.push_back(kDigits[bytes[i] & 0xF]);
   }
   return text;
+}
+
+std::string GuidText(const unsigned char *bytes) {
+  const auto group = [bytes](std::initializer_list<int> order) {
+    std::string text;
+    for (int at : order)
+      text += HexText(bytes + at, 1);
+    return text;
+  };
+  return "{" + group({3, 2, 1, 0}) + "-" + group({5, 4}) + "-" + group({7, 6}) + "-" + group({8, 9}) + "-" +
+         group({10, 11, 12, 13, 14, 15}) + "}";
 }

@@ -64,7 +64,10 @@ public:
   // How many rows a table holds; -1 for a view, whose count is known only once read.
   int RowCount() const;
 
-  // Moves to the next row (the first one on the first call); false past the last.
+  // Moves to the next row (the first one on the first call), in Access's
+  // order; false past the last. A table whose definition counts more rows
+  // than could be read raises, past the last row read, EDatabaseError naming
+  // the table, the file and both counts.
   bool Next();
 
   // The value of a column of the current row as Windows-1252 text (see DB.h).
