@@ -20,6 +20,8 @@ public:
 
   // The role the grid sorts by: numbers as numbers, everything else as text.
   static constexpr int SortRole = Qt::UserRole;
+  // The cell's whole text, as the header filters compare it.
+  static constexpr int ValueRole = Qt::UserRole + 1;
 
 private:
   const TADOTable &FTable;
