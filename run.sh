@@ -11,10 +11,10 @@ source scripts/prepare.sh
 ensure_packages
 build_project >&2
 if [ $# -eq 0 ]; then
-  exec build/app/tabulift
+  exec build/bin/tabulift
 fi
 if [ "$1" = bench ]; then
   shift
-  exec build/bench/tabulift-bench "$@"
+  exec build/bin/tabulift-bench "$@"
 fi
-exec build/cli/tabulift-cli "$@"
+exec build/bin/tabulift-cli "$@"

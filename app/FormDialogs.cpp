@@ -1,10 +1,15 @@
 #include "app/FormDialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
+#include <QUrl>
 
 #include "util/DUtil.h"
 
@@ -12,10 +17,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr QSize kFileDialogSize(760, 460);
+
 std::optional<fs::path> SelectedPath(QFileDialog &dialog) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   return fs::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
+// Qt's own dialog (where the desktop offers none) starts small, with size,
+// type and date cut short: each column as wide as what it shows, the names
+// taking the rest.
+void ShowWholeColumns(QFileDialog &dialog) {
+  dialog.resize(kFileDialogSize);
+  if (auto *files = dialog.findChild<QTreeView *>()) {
+    files->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    files->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
 }
 
 } // namespace
@@ -24,13 +42,15 @@ std::optional<fs::path> TQtDialogs::OpenDatabase(QWidget *parent) {
   QFileDialog dialog(parent);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  // Our reader handles the newer format too, which the original could not open.
-  dialog.setNameFilters({QStringLiteral("Access Datenbank (*.mdb)"),
+  // Both kinds at once first: our reader handles the newer format too.
+  dialog.setNameFilters({QStringLiteral("Access-Datenbanken (*.mdb *.accdb)"),
+                         QStringLiteral("Access Datenbank (*.mdb)"),
                          QStringLiteral("Access 2007 Datenbank (*.accdb)")});
   dialog.setDefaultSuffix(QStringLiteral("mdb"));
   // Databases are kept with the user's documents, as on Windows.
   if (const fs::path documents = GetMyDocumentsPath(); !documents.empty())
     dialog.setDirectory(QString::fromStdString(documents.string()));
+  ShowWholeColumns(dialog);
   return SelectedPath(dialog);
 }
 
@@ -54,4 +74,27 @@ std::optional<fs::path> TQtDialogs::BrowseForFolder(const fs::path &folder, QWid
 
 void TQtDialogs::ShowError(QWidget *parent, const QString &message) {
   QMessageBox::critical(parent, QApplication::applicationName(), message);
+}
+
+bool TQtDialogs::ShowRunResult(QWidget *parent, const QString &message) {
+  QMessageBox box(QMessageBox::Information, QApplication::applicationName(), message, QMessageBox::NoButton, parent);
+  QPushButton *openFolder = box.addButton(QStringLiteral("Ordner öffnen"), QMessageBox::ActionRole);
+  box.setDefaultButton(box.addButton(QMessageBox::Ok));
+  box.exec();
+  return box.clickedButton() == openFolder;
+}
+
+bool TQtDialogs::OpenFolder(const fs::path &folder) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+}
+
+bool TQtDialogs::ConfirmCloseDuringRun(QWidget *parent) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
+                  QStringLiteral("Die SNG-Dateien werden noch erzeugt. Abbrechen und das Fenster schließen?\n"
+                                 "Die schon geschriebenen Dateien bleiben erhalten."),
+                  QMessageBox::NoButton, parent);
+  QPushButton *close = box.addButton(QStringLiteral("Abbrechen und schließen"), QMessageBox::AcceptRole);
+  box.setDefaultButton(box.addButton(QStringLiteral("Weiter erzeugen"), QMessageBox::RejectRole));
+  box.exec();
+  return box.clickedButton() == close;
 }

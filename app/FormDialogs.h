@@ -1,6 +1,6 @@
 #pragma once
-// What the window asks of the user outside itself: the modal dialogs and the
-// message box. Tests put their own in.
+// What the window asks of the user outside itself: the modal dialogs, the
+// message boxes and the desktop's file manager. Tests put their own in.
 
 #include <QString>
 #include <filesystem>
@@ -22,6 +22,16 @@ public:
 
   // Shows the message of an error that ended a handler.
   virtual void ShowError(QWidget *parent, const QString &message) = 0;
+
+  // Shows what a run did; true when the user asks to see the folder.
+  virtual bool ShowRunResult(QWidget *parent, const QString &message) = 0;
+
+  // Opens the folder in the desktop's file manager; false when none could.
+  virtual bool OpenFolder(const std::filesystem::path &folder) = 0;
+
+  // Asked when the window is closed during a run: true stops the run and
+  // closes the window.
+  virtual bool ConfirmCloseDuringRun(QWidget *parent) = 0;
 };
 
 // Qt's dialogs and message box.
@@ -31,4 +41,7 @@ public:
   std::optional<std::filesystem::path> BrowseForFolder(const std::filesystem::path &folder,
                                                        QWidget *parent) override;
   void ShowError(QWidget *parent, const QString &message) override;
+  bool ShowRunResult(QWidget *parent, const QString &message) override;
+  bool OpenFolder(const std::filesystem::path &folder) override;
+  bool ConfirmCloseDuringRun(QWidget *parent) override;
 };

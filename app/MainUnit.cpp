@@ -1,16 +1,18 @@
 #include "app/MainUnit.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QProgressDialog>
-#include <QSortFilterProxyModel>
+#include <QPointer>
 
+#include "app/RunProgressDialog.h"
+#include "app/RunTexts.h"
+#include "app/SongsGrid.h"
 #include "app/SongsGridModel.h"
-#include "app/SongsGridSorter.h"
+#include "app/TargetDirectory.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
-#include "platform/ado/ConnectionString.h"
+#include "platform/ado/DB.h"
 #include "ui_MainUnit.h"
-#include "util/DUtil.h"
 
 namespace fs = std::filesystem;
 
@@ -19,8 +21,6 @@ namespace {
 QString FromAnsi(std::string_view text) { return QString::fromStdU16String(AnsiToUtf16(text)); }
 
 AnsiString ToAnsi(const QString &text) { return Utf16ToAnsi(text.toStdU16String()); }
-
-fs::path ToPath(const QString &text) { return fs::path(text.toStdString()); }
 
 QString FromPath(const fs::path &path) { return QString::fromStdString(path.string()); }
 
@@ -32,13 +32,16 @@ QIcon ApplicationIcon() {
   return icon;
 }
 
-// The hourglass for as long as the conversion runs, however it ends.
-class WaitCursor {
+// Runs its action when the scope ends, however it ends.
+class TOnExit {
 public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor &) = delete;
-  WaitCursor &operator=(const WaitCursor &) = delete;
+  explicit TOnExit(std::function<void()> action) : FAction(std::move(action)) {}
+  ~TOnExit() { FAction(); }
+  TOnExit(const TOnExit &) = delete;
+  TOnExit &operator=(const TOnExit &) = delete;
+
+private:
+  std::function<void()> FAction;
 };
 
 } // namespace
@@ -52,18 +55,13 @@ TForm1::TForm1(std::unique_ptr<TFormDialogs> dialogs, QWidget *parent)
   QAction *tableItems = ui->Custom1->actions().constFirst();
   ui->Custom1->insertAction(tableItems, ui->dxBarButton1);
   ui->Custom1->insertSeparator(tableItems);
+  ui->Custom1->setMaximumWidth(ui->Custom1->sizeHint().width()); // as wide as its items, not the row
   ui->ACEdit1->SetACSource(acsShell);
 
   ADOTable1.SetConnection(&ADOConnection1);
   ADOTable1.SetCellLimit(SongsGridModel::ShownBytes);
   FGridModel = new SongsGridModel(ADOTable1, this);
-  FGridSorter = new SongsGridSorter(this);
-  FGridSorter->setSourceModel(FGridModel);
-  FGridSorter->setSortRole(SongsGridModel::SortRole);
-  FGridSorter->setSortCaseSensitivity(Qt::CaseInsensitive);
-  FGridSorter->setSortLocaleAware(true);
-  ui->SongsGrid->setModel(FGridSorter);
-  StyleGrid();
+  SetUpSongsGrid(*ui->SongsGrid, *FGridModel);
 
   const auto guarded = [this](void (TForm1::*handler)()) {
     return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
@@ -73,6 +71,11 @@ TForm1::TForm1(std::unique_ptr<TFormDialogs> dialogs, QWidget *parent)
   connect(ui->TableNamesCombo, &QComboBox::currentTextChanged, this, guarded(&TForm1::TableNamesComboChange));
   connect(ui->GoBtn, &QPushButton::clicked, this, guarded(&TForm1::GoBtnClick));
   connect(ui->ACEdit1, &QLineEdit::textChanged, this, &TForm1::ACEdit1Change);
+  // Enter in the target edit starts the run, unless it picks a completion.
+  connect(ui->ACEdit1, &QLineEdit::returnPressed, this, [this] {
+    if (!QApplication::activePopupWidget())
+      ui->GoBtn->click();
+  });
   connect(ui->btnBrowse, &QPushButton::clicked, this, guarded(&TForm1::btnBrowseClick));
 
   FormCreate();
@@ -91,16 +94,6 @@ void TForm1::Guarded(const std::function<void()> &handler) {
   }
 }
 
-void TForm1::StyleGrid() {
-  QPalette palette = ui->SongsGrid->palette();
-  palette.setColor(QPalette::Base, QColor(203, 226, 248));          // rows 1, 3, 5, ...
-  palette.setColor(QPalette::AlternateBase, QColor(221, 237, 251)); // rows 2, 4, 6, ...
-  ui->SongsGrid->setPalette(palette);
-  ui->SongsGrid->horizontalHeader()->setStyleSheet(
-      QStringLiteral("QHeaderView::section { background-color: rgb(255, 228, 138); }"));
-  ui->SongsGrid->horizontalHeader()->setSectionsMovable(true);
-}
-
 void TForm1::dxBarButton1Click() {
   if (const std::optional<fs::path> database = FDialogs->OpenDatabase(this))
     OpenDatabase(*database);
@@ -109,7 +102,7 @@ void TForm1::dxBarButton1Click() {
 void TForm1::OpenDatabase(const fs::path &fileName) {
   Guarded([this, &fileName] {
     ADOConnection1.Close();
-    ADOConnection1.SetConnectionString(JetConnectionString(fileName));
+    ADOConnection1.SetDatabaseFile(fileName);
     dxBarButton2Click();
   });
 }
@@ -140,6 +133,10 @@ void TForm1::TableNamesComboChange() {
   ui->SongsGrid->sortByColumn(-1, Qt::AscendingOrder);
   FillColumnChoosers();
   AutoMapColumns();
+  // A damaged table shows the rows that could be read, and says so.
+  if (!ADOTable1.Incomplete().empty())
+    throw EDatabaseError(ADOTable1.Incomplete() + " Angezeigt werden die " + std::to_string(ADOTable1.RecordCount()) +
+                         " gelesenen Zeilen.");
 }
 
 void TForm1::FillColumnChoosers() {
@@ -173,36 +170,80 @@ TColumnChoosers TForm1::ReadChoosers() const {
 }
 
 void TForm1::GoBtnClick() {
-  WaitCursor hourglass;
-  const QString target = ui->ACEdit1->text();
-  if (target.isEmpty())
+  const QString typed = ui->ACEdit1->text();
+  if (typed.isEmpty())
     return;
+  if (!ADOTable1.Active()) {
+    FDialogs->ShowError(this, QStringLiteral("Bitte zuerst eine Tabelle wählen."));
+    return;
+  }
+  const std::optional<fs::path> target = TargetDirectory(typed);
+  if (!target) {
+    FDialogs->ShowError(this, QStringLiteral("Bitte einen vollständigen Pfad angeben.\n"
+                                             "„%1“ beginnt weder mit „/“ noch mit „~/“.")
+                                  .arg(typed));
+    return;
+  }
+  const TColumnChoices columns = ChosenColumns(ReadChoosers());
+  if (columns[sfText].empty()) {
+    FDialogs->ShowError(this, QStringLiteral("Keine Spalte für „Song Text:“ gewählt: ohne Liedtext wird keine "
+                                             "Datei geschrieben.\nBitte die Spalte mit dem Liedtext wählen."));
+    return;
+  }
+
+  const int rowCount = ADOTable1.RecordCount();
+  const TImportResult result = Run(*target, columns);
+  if (FCloseAfterRun) {
+    close();
+    return;
+  }
+  if (FDialogs->ShowRunResult(this, RunResultText(result, rowCount, *target)) && !FDialogs->OpenFolder(*target))
+    FDialogs->ShowError(this, QStringLiteral("Der Ordner „%1“ kann nicht geöffnet werden.").arg(FromPath(*target)));
+}
+
+TImportResult TForm1::Run(const fs::path &target, const TColumnChoices &columns) {
+  // The disabled window drops the focus; the keys go back where they were.
+  const QPointer<QWidget> focused = QApplication::focusWidget();
+  TRunProgressDialog progress(ADOTable1.RecordCount(), this);
+  SetRunning(&progress);
+  const TOnExit done([this, focused] {
+    SetRunning(nullptr);
+    if (focused)
+      focused->setFocus();
+  });
   // The grid's table keeps only what its cells show: the run reads the rows
-  // again, whole and one at a time, as the command line does. A closed table
-  // stays closed, so that the run fails as it would on it.
+  // again, whole and one at a time, as the command line does.
   TADOTable rows(ADOTable1.Name());
   rows.SetConnection(&ADOConnection1);
   rows.SetTableName(ADOTable1.TableName());
   rows.SetCursorType(TCursorType::ctOpenForwardOnly);
-  if (ADOTable1.Active())
-    rows.Open();
-  RunImport(ToPath(target), ChosenColumns(ReadChoosers()), rows, ShowProgress());
+  rows.Open();
+  return RunImport(
+      target, columns, rows, [&progress](int row, int rowCount) { progress.Step(row, rowCount); },
+      [&progress] { return progress.StopRequested(); });
 }
 
-// A long run shows how far it is; the dialog keeps the window from input
-// meanwhile, as the run would.
-TImportProgress TForm1::ShowProgress() {
-  auto dialog = std::make_shared<QProgressDialog>(this);
-  dialog->setWindowModality(Qt::WindowModal);
-  dialog->setCancelButton(nullptr);
-  dialog->setMinimumDuration(500);
-  dialog->setLabelText(QStringLiteral("SNG-Dateien werden erzeugt..."));
-  return [dialog](int row, int rowCount) {
-    if (rowCount > 0) {
-      dialog->setMaximum(rowCount);
-      dialog->setValue(row);
-    }
-  };
+void TForm1::SetRunning(TRunProgressDialog *progress) {
+  FRunProgress = progress;
+  const bool idle = progress == nullptr;
+  for (QWidget *input : {static_cast<QWidget *>(ui->ClientArea), static_cast<QWidget *>(ui->Custom1)})
+    input->setEnabled(idle);
+  if (idle)
+    unsetCursor();
+  else
+    setCursor(Qt::WaitCursor);
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+  if (!FRunProgress) {
+    QMainWindow::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  if (!FCloseAfterRun && FDialogs->ConfirmCloseDuringRun(this)) {
+    FCloseAfterRun = true;
+    FRunProgress->RequestStop();
+  }
 }
 
 QComboBox *TForm1::Chooser(TSongField field) const {
@@ -212,13 +253,14 @@ QComboBox *TForm1::Chooser(TSongField field) const {
 }
 
 void TForm1::FormCreate() {
-  ui->ACEdit1->setText(FromPath(GetMyDocumentsPath() / "Hymnora" / "Songs" / "Tabulift"));
+  ui->ACEdit1->setText(FromPath(DefaultTargetDirectory()));
   ACEdit1Change(); // also when the text was already this one
 }
 
 void TForm1::ACEdit1Change() { ui->GoBtn->setEnabled(!ui->ACEdit1->text().isEmpty()); }
 
 void TForm1::btnBrowseClick() {
-  if (const std::optional<fs::path> folder = FDialogs->BrowseForFolder(ToPath(ui->ACEdit1->text()), this))
+  const fs::path start = TargetDirectory(ui->ACEdit1->text()).value_or(fs::path());
+  if (const std::optional<fs::path> folder = FDialogs->BrowseForFolder(start, this))
     ui->ACEdit1->setText(FromPath(*folder));
 }

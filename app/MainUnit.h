@@ -17,8 +17,8 @@ namespace Ui {
 class TForm1;
 }
 class QComboBox;
-class QSortFilterProxyModel;
 class SongsGridModel;
+class TRunProgressDialog;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -32,6 +32,12 @@ public:
   // an error shows in the message box.
   void OpenDatabase(const std::filesystem::path &fileName);
 
+protected:
+  // During a run the window closes only when the user agrees to stop it.
+  void closeEvent(QCloseEvent *event) override;
+  // The toolbar is always there: no menu offers to hide it.
+  QMenu *createPopupMenu() override { return nullptr; }
+
 private:
   // Database and table selection.
   void dxBarButton1Click();
@@ -42,6 +48,9 @@ private:
 
   // The conversion.
   void GoBtnClick();
+  TImportResult Run(const std::filesystem::path &target, const TColumnChoices &columns);
+  // While a run lasts nothing in the window takes input.
+  void SetRunning(TRunProgressDialog *progress);
 
   // The window's own handlers.
   void FormCreate();
@@ -55,13 +64,12 @@ private:
   QComboBox *Chooser(TSongField field) const;
   // The combo boxes as the plain choosers the presets work on.
   TColumnChoosers ReadChoosers() const;
-  TImportProgress ShowProgress();
-  void StyleGrid();
 
   std::unique_ptr<Ui::TForm1> ui;
   std::unique_ptr<TFormDialogs> FDialogs;
   TADOConnection ADOConnection1;
   TADOTable ADOTable1;
   SongsGridModel *FGridModel;
-  QSortFilterProxyModel *FGridSorter;
+  TRunProgressDialog *FRunProgress = nullptr; // while a run lasts
+  bool FCloseAfterRun = false;
 };

@@ -39,11 +39,13 @@ int SongsGridModel::rowCount(const QModelIndex &parent) const { return parent.is
 int SongsGridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : FColumns; }
 
 QVariant SongsGridModel::data(const QModelIndex &index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != SortRole))
+  if (!index.isValid() || (role != Qt::DisplayRole && role != SortRole && role != ValueRole))
     return {};
   const std::string_view value = FTable.Cell(index.row(), index.column());
   if (role == Qt::DisplayRole)
     return CellText(value);
+  if (role == ValueRole)
+    return FromAnsi(value);
   if (!IsNumber(FTable.Fields()[index.column()].DataType()))
     return FromAnsi(value);
   return value.empty() ? QVariant() : QVariant(QString::fromUtf8(value.data(), value.size()).toDouble());

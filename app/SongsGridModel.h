@@ -22,6 +22,8 @@ public:
   static constexpr int SortRole = Qt::UserRole;
   // What a cell shows of a value, in bytes; the table need keep no more.
   static constexpr std::size_t ShownBytes = 300;
+  // The cell's whole text, as the header filters compare it.
+  static constexpr int ValueRole = Qt::UserRole + 1;
 
 private:
   const TADOTable &FTable;

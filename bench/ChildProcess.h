@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Runs the program (looked up in PATH unless a path) with the arguments, its
+// Runs the program (a path) with the arguments, its
 // standard output going to `output` (default: thrown away), waits for it and
 // returns its peak resident memory in kilobytes. Throws std::runtime_error
 // when it cannot start or does not exit with status 0.

@@ -19,15 +19,15 @@
 #include <thread>
 #include <unistd.h>
 
-#include "import/ColumnPresets.h"
-#include "import/ImportRun.h"
 #include "bench/ChildProcess.h"
 #include "bench/LibmdbFloor.h"
 #include "bench/SnapshotMemory.h"
 #include "bench/WriteFloors.h"
+#include "bench/ViewBench.h"
+#include "import/ColumnPresets.h"
+#include "import/ImportRun.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADOTable.h"
-#include "platform/ado/ConnectionString.h"
 
 namespace fs = std::filesystem;
 
@@ -59,7 +59,7 @@ private:
 
 void OpenTable(TADOConnection &connection, TADOTable &table, const fs::path &database,
                TCursorType cursor) {
-  connection.SetConnectionString(JetConnectionString(database));
+  connection.SetDatabaseFile(database);
   table.SetConnection(&connection);
   table.SetTableName(kTable);
   table.SetCursorType(cursor);
@@ -194,7 +194,7 @@ int RunBenchmark(int repeat) {
   TScratchFolder scratch;
   const fs::path database = scratch.Path() / "bench-20000.mdb";
   std::fprintf(stderr, "Unpacking %s ...\n", TABULIFT_BENCH_DATA);
-  RunChild({"xz", "--decompress", "--stdout", TABULIFT_BENCH_DATA}, database);
+  RunChild({"/usr/bin/xz", "--decompress", "--stdout", TABULIFT_BENCH_DATA}, database);
 
   // Memory first, while the benchmark itself is small (RunChild).
   const fs::path songs = scratch.Path() / "songs";
@@ -210,6 +210,14 @@ int RunBenchmark(int repeat) {
     return 1024.0 * static_cast<double>(memory.PeakKilobytes - fixed.PeakKilobytes) /
            static_cast<double>(memory.ShownBytes);
   };
+
+  // The view's engine run on its own, in a process of its own (this program
+  // again), and the text of the table it reads.
+  std::fprintf(stderr, "Measuring the peak memory of the view's engine run ...\n");
+  long viewKilobytes = std::numeric_limits<long>::max();
+  for (int round = 0; round < repeat; ++round)
+    viewKilobytes = std::min(viewKilobytes, RunChild({"/proc/self/exe", "--view-only", database.string()}));
+  const long long textBytes = ReadThroughDataLayer(database, TCursorType::ctOpenForwardOnly);
 
   // One conversion first, untimed: it warms the caches and gives the files
   // the write floors write.
@@ -242,6 +250,11 @@ int RunBenchmark(int repeat) {
       {"one core: write floor, O_TMPFILE", freshFloor, OnOneCore([&] { WriteFilesUnnamed(floorFolder, files); })},
       {"one core: conversion into an empty folder", [&] { fs::remove_all(songs); },
        OnOneCore([&] { Convert(database, songs); })},
+      {"view: engine run (load, join with 500 rows, sort), every value read", {},
+       [&] {
+         if (ReadView(database) != reference.RowsRead)
+           throw std::runtime_error("the view lost rows");
+       }},
   };
   std::fprintf(stderr, "Measuring, %d runs of each figure ...\n", repeat);
   MeasureInTurns(figures, repeat);
@@ -271,6 +284,12 @@ int RunBenchmark(int repeat) {
        static_cast<double>(bigKilobytes) / static_cast<double>(smallKilobytes), 1.2},
       {"static cursor above its fixed part / shown text, " + rowsText + " rows", snapshotRatio(table), 1.2},
       {"static cursor above its fixed part / shown text, 250000 rows", snapshotRatio(many), 1.2},
+      // A view's conversion is the table's with the engine's run before the
+      // first row: counted here as the two added, an upper bound.
+      {"view conversion (conversion + engine run) / conversion",
+       (conversion + best("view: engine run (load, join with 500 rows, sort), every value read")) / conversion, 2.0},
+      {"peak memory of the view's engine run / the table's text",
+       static_cast<double>(viewKilobytes) * 1024.0 / static_cast<double>(textBytes), 3.0},
   };
   const std::vector<std::pair<std::string, double>> memory = {
       {"peak memory of tabulift-cli convert, " + rowsText + " rows", Megabytes(bigKilobytes)},
@@ -282,6 +301,8 @@ int RunBenchmark(int repeat) {
       {"static cursor, 250000 rows, the table's rows again and again (shown text " +
            std::to_string(many.ShownBytes / 1000000) + " MB)",
        Megabytes(many.PeakKilobytes)},
+      {"peak memory of the view's engine run, " + rowsText + " rows", Megabytes(viewKilobytes)},
+      {"the table's text (every value as the data layer gives it)", textBytes / 1048576.0},
   };
   PrintReport(figures, memory, reference.RowsRead, files.size(), fileBytes, repeat, ratios);
   return 0;
@@ -297,10 +318,15 @@ int main(int argc, char **argv) {
   app.add_option("--repeat", repeat, "Runs of each figure; the best counts")->check(CLI::PositiveNumber);
   std::vector<std::string> snapshot; // the child of the static cursor's memory figure
   app.add_option("--snapshot", snapshot)->expected(3)->group("");
+  std::string viewOnly;
+  app.add_option("--view-only", viewOnly, "Only the view's engine run over DB (for its peak memory)")
+      ->type_name("DB");
   CLI11_PARSE(app, argc, argv);
   try {
     if (!snapshot.empty())
       return KeepSnapshot(snapshot[0], snapshot[1], std::stol(snapshot[2]));
+    if (!viewOnly.empty())
+      return ReadView(viewOnly) > 0 ? 0 : 1;
     return RunBenchmark(repeat);
   } catch (const std::exception &error) {
     std::fprintf(stderr, "tabulift-bench: %s\n", error.what());

@@ -2,19 +2,20 @@
 // converts a table into song files, with the column presets of the window.
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
 #include "cli/ColumnMapping.h"
+#include "cli/CopyText.h"
 #include "cli/GermanTexts.h"
 #include "cli/ProgressBar.h"
 #include "cli/StopSignals.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
 #include "platform/ado/ADOConnection.h"
-#include "platform/ado/ConnectionString.h"
 
 namespace {
 
@@ -26,13 +27,12 @@ struct TArguments {
   std::string TargetDirectory;
   std::vector<std::string> Mappings;
   bool NoPresets = false;
+  int Limit = -1; // rows: all of them
 };
 
 void PrintLine(std::string_view utf8) { std::printf("%.*s\n", static_cast<int>(utf8.size()), utf8.data()); }
 
-void Connect(TADOConnection &connection, const std::string &database) {
-  connection.SetConnectionString(JetConnectionString(database));
-}
+void Connect(TADOConnection &connection, const std::string &database) { connection.SetDatabaseFile(database); }
 
 // Forward-only: the rows stream past, so memory does not grow with the table.
 void OpenTable(TADOTable &table, TADOConnection &connection, const std::string &tableName) {
@@ -64,6 +64,29 @@ void ListColumns(const TArguments &arguments) {
         fields.append(fields.empty() ? "" : ", ").append(SongFieldInfo(static_cast<TSongField>(songField)).CliName);
     std::string line = AnsiToUtf8(field.FieldName()) + "\t" + std::string(FieldTypeName(field.DataType()));
     PrintLine(fields.empty() ? line : line + "\t" + fields);
+  }
+}
+
+// What the grid shows, in COPY's text format: the column names, then the rows
+// in the order the data set gives them, each value as the import run reads it.
+void PrintRows(const TArguments &arguments) {
+  TADOConnection connection;
+  Connect(connection, arguments.Database);
+  TADOTable table;
+  OpenTable(table, connection, arguments.Table);
+  std::string line;
+  for (const TField &field : table.Fields())
+    line.append(line.empty() ? "" : "\t").append(CopyText(AnsiToUtf8(field.FieldName())));
+  PrintLine(line);
+  const int columns = static_cast<int>(table.Fields().size());
+  for (int row = 0; !table.Eof() && (arguments.Limit < 0 || row < arguments.Limit); table.Next(), ++row) {
+    line.clear();
+    for (int i = 0; i < columns; ++i) {
+      if (i > 0)
+        line.push_back('\t');
+      line += table.IsNull(i) ? std::string(kCopyNull) : CopyText(AnsiToUtf8(table.AsString(i)));
+    }
+    PrintLine(line);
   }
 }
 
@@ -139,6 +162,18 @@ CLI::Validator ColumnMappingValidator() {
       ""); // the option's type name already says FIELD=COLUMN
 }
 
+CLI::Validator RowLimitValidator() {
+  return CLI::Validator(
+      [](std::string &argument) -> std::string {
+        int limit = -1;
+        const auto result = std::from_chars(argument.data(), argument.data() + argument.size(), limit);
+        if (result.ec == std::errc() && result.ptr == argument.data() + argument.size() && limit >= 0)
+          return {};
+        return "'" + argument + "' ist keine Zahl von 0 an";
+      },
+      "");
+}
+
 // An empty TARGETDIR would convert nothing and still succeed.
 CLI::Validator NonEmptyValidator() {
   return CLI::Validator([](std::string &argument) { return argument.empty() ? "darf nicht leer sein" : ""; }, "");
@@ -155,6 +190,7 @@ int main(int argc, char **argv) {
   app.footer("Beispiele:\n"
              "  tabulift-cli tables examples/lieder.mdb\n"
              "  tabulift-cli columns examples/lieder.mdb Lieder\n"
+             "  tabulift-cli rows examples/lieder.mdb Lieder --limit 5\n"
              "  tabulift-cli convert examples/lieder.mdb Lieder /tmp/songs\n"
              "  tabulift-cli convert lieder.mdb Lieder ~/Songs --map key=Tonart --map quickfind=\n\n"
              "Exit-Status: 0 erfolgreich, 1 Fehler (Meldung auf stderr; schon geschriebene\n"
@@ -169,6 +205,14 @@ int main(int argc, char **argv) {
       "columns", "Listet die Spalten einer Tabelle: Name, Art und die Liedfelder, die die Vorbelegung ihr gibt.");
   columns->add_option("DB", arguments.Database, "Die Access-Datenbank")->required();
   columns->add_option("TABLE", arguments.Table, "Die Tabelle oder Abfrage")->required();
+
+  CLI::App *rows = app.add_subcommand(
+      "rows", "Gibt die Zeilen einer Tabelle oder Abfrage aus, wie das Fenster sie zeigt: erst die Spaltennamen,\n"
+              "dann eine Zeile je Datensatz; durch Tabulatoren getrennt, UTF-8, im Textformat von PostgreSQLs\n"
+              "COPY (\\\\, \\t, \\n, \\r maskiert, NULL als \\N); jeder Wert als Text, wie der Import ihn liest.");
+  rows->add_option("DB", arguments.Database, "Die Access-Datenbank")->required();
+  rows->add_option("TABLE", arguments.Table, "Die Tabelle oder Abfrage")->required();
+  rows->add_option("--limit", arguments.Limit, "Höchstens N Zeilen ausgeben")->type_name("N")->check(RowLimitValidator());
 
   CLI::App *convert = app.add_subcommand(
       "convert", "Schreibt je Zeile der Tabelle eine Liederdatei nach TARGETDIR. Die Liedfelder werden wie im\n"
@@ -202,6 +246,8 @@ int main(int argc, char **argv) {
       ListTables(arguments);
     else if (columns->parsed())
       ListColumns(arguments);
+    else if (rows->parsed())
+      PrintRows(arguments);
     else
       return Convert(arguments);
   } catch (const std::exception &error) {

@@ -5,7 +5,8 @@ include(GNUInstallDirs)
 # Debian finds a package's documents under its own name.
 set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tabulift)
 
-install(TARGETS tabulift-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The reader process goes beside the programs, where they look for it.
+install(TARGETS tabulift-cli tabulift-reader RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Debian wants manual pages and the changelog compressed, without time stamps.
 function(tabulift_gzip source output)
@@ -13,14 +14,15 @@ function(tabulift_gzip source output)
 endfunction()
 
 set(TABULIFT_COMPRESSED)
-foreach(page tabulift tabulift-cli)
+foreach(page tabulift tabulift-cli tabulift-reader)
   tabulift_gzip(${PROJECT_SOURCE_DIR}/docs/${page}.1 ${CMAKE_CURRENT_BINARY_DIR}/${page}.1.gz)
   list(APPEND TABULIFT_COMPRESSED ${CMAKE_CURRENT_BINARY_DIR}/${page}.1.gz)
 endforeach()
 tabulift_gzip(${PROJECT_SOURCE_DIR}/cmake/debian/changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 add_custom_target(tabulift_compressed ALL DEPENDS ${TABULIFT_COMPRESSED} ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tabulift-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tabulift-cli.1.gz ${CMAKE_CURRENT_BINARY_DIR}/tabulift-reader.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES cmake/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(FILES examples/lieder.mdb DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

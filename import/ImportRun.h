@@ -47,6 +47,6 @@ using TImportStop = std::function<bool()>;
 // " (3)", ... before ".sng". Files that were there before the run are replaced.
 // Errors leave the run at once as EImportError; the files already written
 // stay. A chosen column that the table lacks fails before the first row:
-// "<table>: Field '<name>' not found".
+// "Tabelle '<table>': Spalte '<name>' nicht gefunden.".
 TImportResult RunImport(const std::filesystem::path &targetDirectory, const TColumnChoices &columns, TADOTable &table,
                         const TImportProgress &progress = {}, const TImportStop &stop = {});

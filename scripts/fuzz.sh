@@ -21,6 +21,6 @@ done
 
 # Fork mode goes on past a crash or hang (inside libmdb, the reader process
 # contains them) and keeps each finding.
-exec nice build-fuzz/fuzz/fuzz_database build-fuzz/corpus build-fuzz/seeds \
+exec nice build-fuzz/bin/fuzz_database build-fuzz/corpus build-fuzz/seeds \
   -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
   -timeout=10 -rss_limit_mb=4096 -max_total_time="$seconds" -artifact_prefix=build-fuzz/findings/

@@ -12,7 +12,7 @@ deb=$(ls "$work"/tabulift_*.deb)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/tabulift ./usr/bin/tabulift-cli \
+for path in ./usr/bin/tabulift ./usr/bin/tabulift-cli ./usr/bin/tabulift-reader \
             ./usr/share/applications/tabulift.desktop \
             ./usr/share/icons/hicolor/16x16/apps/tabulift.png \
             ./usr/share/icons/hicolor/256x256/apps/tabulift.png \
@@ -23,7 +23,7 @@ for path in ./usr/bin/tabulift ./usr/bin/tabulift-cli \
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libmdb3 libmdbsql3 fonts-liberation2; do
+for package in libqt6widgets6 libmdb3 libsqlite3-0 fonts-liberation2; do
   grep -q "\b$package\b" <<<"$depends" || fail "the package does not depend on $package: $depends"
 done
 
@@ -33,6 +33,8 @@ desktop-file-validate "$root/usr/share/applications/tabulift.desktop" ||
   fail "the desktop entry does not validate"
 "$root/usr/bin/tabulift-cli" --help | grep -q "tabulift-cli convert" ||
   fail "the installed tabulift-cli does not explain itself"
+"$root/usr/bin/tabulift-cli" tables "$root"/usr/share/doc/*/examples/lieder.mdb | grep -qx Lieder ||
+  fail "the installed tabulift-cli does not read through the installed tabulift-reader"
 MANWIDTH=80 man -l "$root/usr/share/man/man1/tabulift-cli.1.gz" 2>/dev/null | grep -q "EXIT-STATUS" ||
   fail "the manual page does not render"
 

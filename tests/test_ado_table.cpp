@@ -8,7 +8,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "tests/SongFiles.h"
 #include "tests/TempDir.h"
+#include "tests/Unpacked.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<AnsiString>;
@@ -178,7 +180,7 @@ TEST(ADOTable, FindsFieldsRegardlessOfWindows1252LetterCase) {
   EXPECT_EQ(open.table.FieldByName("titel").Index(), 1);
   EXPECT_EQ(open.table.FieldByName("\xFC" "BERSETZUNG").Index(), 5);
   EXPECT_EQ(open.table.FindField("Uebersetzung"), nullptr);
-  EXPECT_EQ(ErrorOf([&] { open.table.FieldByName("Nope"); }), "ADOTable1: Field 'Nope' not found");
+  EXPECT_EQ(ErrorOf([&] { open.table.FieldByName("Nope"); }), "Tabelle 'Lieder': Spalte 'Nope' nicht gefunden.");
 }
 
 TEST(ADOTable, AForwardOnlyTableReadsOnWhenItsConnectionCloses) {
@@ -192,8 +194,8 @@ TEST(ADOTable, AClosedTableHasNoFieldsAndRefusesToMove) {
   open.table.Close();
   open.table.Close(); // closing a closed table does nothing
   EXPECT_TRUE(open.table.Fields().empty());
-  EXPECT_EQ(ErrorOf([&] { open.table.FieldByName("Titel"); }), "ADOTable1: Field 'Titel' not found");
-  const std::string closed = "ADOTable1: Cannot perform this operation on a closed dataset";
+  EXPECT_EQ(ErrorOf([&] { open.table.FieldByName("Titel"); }), "Tabelle 'Lieder': Spalte 'Titel' nicht gefunden.");
+  const std::string closed = "Tabelle 'Lieder': Operation bei geschlossener Datenmenge nicht ausführbar.";
   EXPECT_EQ(ErrorOf([&] { open.table.First(); }), closed);
   EXPECT_EQ(ErrorOf([&] { open.table.Next(); }), closed);
   EXPECT_EQ(ErrorOf([&] { open.table.AsString(0); }), closed);
@@ -201,7 +203,7 @@ TEST(ADOTable, AClosedTableHasNoFieldsAndRefusesToMove) {
 
 TEST(ADOTable, KeepsItsNameAndCursorWhileOpen) {
   OpenTable open(kFixtures / "lieder.mdb", "Lieder", TCursorType::ctStatic);
-  const std::string opened = "ADOTable1: Cannot perform this operation on an open dataset";
+  const std::string opened = "Tabelle 'Lieder': Operation bei geöffneter Datenmenge nicht ausführbar.";
   EXPECT_EQ(ErrorOf([&] { open.table.SetTableName("Songs"); }), opened);
   EXPECT_EQ(ErrorOf([&] { open.table.SetCursorType(TCursorType::ctOpenForwardOnly); }), opened);
   EXPECT_EQ(open.table.TableName(), "Lieder");
@@ -214,11 +216,84 @@ TEST(ADOTable, AnUnknownTableLeavesTheTableClosedAndIsNamed) {
   table.SetConnection(&connection);
   table.SetTableName("Lieder\xE4");
   EXPECT_EQ(ErrorOf([&] { table.Open(); }),
-            "Cannot find the input table or query 'Lieder\xC3\xA4'. "
-            "Make sure it exists and that its name is spelled correctly.");
+            "Die Tabelle oder Abfrage 'Lieder\xC3\xA4' wurde in '" + (kFixtures / "lieder.mdb").string() +
+                "' nicht gefunden.");
   EXPECT_FALSE(table.Active());
   table.SetTableName("MSysObjects"); // system tables are not offered
   EXPECT_NE(ErrorOf([&] { table.Open(); }).find("'MSysObjects'"), std::string::npos);
+}
+
+// Every kind of column, as DB.h gives its text, in both file formats.
+class ColumnKinds : public testing::TestWithParam<const char *> {};
+
+TEST_P(ColumnKinds, GiveTheirTextAsDBhSays) {
+  OpenTable open(kFixtures / GetParam(), "Typen", TCursorType::ctStatic);
+  using enum TFieldType;
+  const std::vector<std::pair<AnsiString, TFieldType>> columns = {
+      {"Ja", ftBoolean},     {"By", ftInteger},    {"Ganz", ftInteger},  {"Lang", ftInteger},
+      {"Einfach", ftFloat},  {"Doppelt", ftFloat}, {"Geld", ftCurrency}, {"Dezimal", ftBCD},
+      {"Datum", ftDateTime}, {"Guid", ftGuid},     {"Bin", ftBytes},     {"Ole", ftBlob}};
+  // Per column, the text of rows R1 positiv, R2 negativ, R3 null, R4 gross, R5 mitte.
+  const std::vector<Row> expected = {
+      {"True", "False", "False", "True", "True"}, // a Yes/No column holds no NULL
+      {"200", "0", "", "1", "1"},
+      {"-123", "-32768", "", "7", "7"},
+      {"2147483647", "-2147483648", "", "0", "0"},
+      {"0.1", "-1.5e+20", "", "1e-07", "2.5"},
+      {"3.5", "-0.1", "", "1e+20", "12345"},
+      {"18.0000", "-1234.5678", "", "922337203685477.5807", "0.5000"},
+      {"12.34", "-0.05", "", "9999999999999999.99", "1000000.00"},
+      {"2023-03-15 12:00:00", "2000-01-01", "", "1899-12-30 06:30:15", "1850-06-01 23:59:59"},
+      {"{12345678-9ABC-DEF0-1234-56789ABCDEF0}", "", "", "", ""},
+      {"0102AB", "", "", "", ""},
+      {"", "", "", "", ""}}; // an OLE object has no text form
+  ASSERT_EQ(open.table.RecordCount(), 5);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const TField &field = open.table.FieldByName(columns[c].first);
+    EXPECT_EQ(field.DataType(), columns[c].second) << field.FieldName();
+    for (int row = 0; row < 5; ++row)
+      EXPECT_EQ(open.table.Cell(row, field.Index()), expected[c][static_cast<std::size_t>(row)])
+          << field.FieldName() << " in row " << open.table.Cell(row, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ColumnKinds, testing::Values("typen.mdb", "typen.accdb"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           return std::string(info.param).replace(5, 1, "_");
+                         });
+
+// Row 1 grew and moved to the last page, its slot on the first page pointing
+// there; row 2 was deleted. Access reads row 1 first.
+TEST(ADOTable, AMovedRowIsReadAtItsPlace) {
+  for (const TCursorType cursor : {TCursorType::ctStatic, TCursorType::ctOpenForwardOnly}) {
+    OpenTable open(kFixtures / "overflow.mdb", "Lieder", cursor);
+    std::vector<AnsiString> numbers;
+    for (const Row &row : ReadAll(open.table))
+      numbers.push_back(row[0]);
+    std::vector<AnsiString> expected{"1"};
+    for (int number = 3; number <= 300; ++number)
+      expected.push_back(std::to_string(number));
+    EXPECT_EQ(numbers, expected);
+    open.table.First();
+    EXPECT_EQ(open.table.AsString(open.table.FieldByName("Liedtext").Index()), "Text 1 geaendert");
+  }
+}
+
+// Memos of 8,388,607, 8,388,608 and 10,000,000 characters: the last two pass
+// 16 MiB stored, where libmdb gives nothing.
+TEST(ADOTable, MemosOf16MiBAndMoreComeWhole) {
+  TempDir dir;
+  const fs::path file = dir.path() / "long-memo.mdb";
+  std::ofstream(file, std::ios::binary) << Unpacked(kFixtures / "long-memo.mdb.xz");
+  OpenTable open(file, "Lieder", TCursorType::ctOpenForwardOnly);
+  std::vector<std::pair<AnsiString, std::size_t>> memos;
+  for (; !open.table.Eof(); open.table.Next()) {
+    const AnsiString text = open.table.AsString(1);
+    EXPECT_EQ(text.find_first_not_of('x'), std::string::npos) << open.table.AsString(0);
+    memos.emplace_back(open.table.AsString(0), text.size());
+  }
+  EXPECT_EQ(memos, (std::vector<std::pair<AnsiString, std::size_t>>{
+                       {"Len8388607", 8388607}, {"Len8388608", 8388608}, {"Len10000000", 10000000}}));
 }
 
 struct BadFileCase {
@@ -255,19 +330,35 @@ TEST_P(BadFile, FailsNamingTheFileAndLibmdbStaysQuiet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFile,
-    testing::Values(BadFileCase{"Missing", "<none>", "Could not find file '%s'."},
-                    BadFileCase{"Directory", "<dir>", "Cannot open file '%s': Is a directory."},
-                    BadFileCase{"Empty", "", "Unrecognized database format '%s'."},
-                    BadFileCase{"Text", "Titel;Text\r\nLobe den Herren;...\r\n", "Unrecognized database format '%s'."},
+    testing::Values(BadFileCase{"Missing", "<none>", "Die Datei '%s' wurde nicht gefunden."},
+                    BadFileCase{"Directory", "<dir>", "Die Datei '%s' kann nicht geöffnet werden: Is a directory."},
+                    BadFileCase{"Empty", "", "Nicht erkanntes Datenbankformat '%s'."},
+                    BadFileCase{"Text", "Titel;Text\r\nLobe den Herren;...\r\n", "Nicht erkanntes Datenbankformat '%s'."},
                     // a Jet header whose catalog pages are missing: libmdb complains on stderr
                     BadFileCase{"Truncated", std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(200, '\0'),
-                                "The database '%s' is damaged and cannot be read."}),
+                                "Die Datenbank '%s' ist beschädigt und kann nicht gelesen werden."}),
     [](const testing::TestParamInfo<BadFileCase> &info) { return std::string(info.param.name); });
+
+// The file is kept beside the connection string, not parsed back out of it:
+// what follows a ";" in a file name could read as the string's next entry.
+TEST(ADOConnection, OpensAFileWhoseNameLooksLikeConnectionStringEntries) {
+  TempDir dir;
+  for (const char *name : {"semi;colon.mdb", "Lieder;Persist Security Info=True.mdb", "a;Data Source=b.mdb", ";"}) {
+    const fs::path file = dir.path() / name;
+    fs::copy_file(kFixtures / "lieder.mdb", file);
+    TADOConnection connection;
+    connection.SetDatabaseFile(file);
+    EXPECT_EQ(connection.ConnectionString(), JetConnectionString(file)); // shown as set
+    Names names;
+    EXPECT_EQ(ErrorOf([&] { connection.GetTableNames(names); }), "(no error)") << name;
+    EXPECT_EQ(names, (Names{"Leer", "Lieder", "Songs"})) << name;
+  }
+}
 
 TEST(ADOConnection, WithoutADataSourceItCannotOpen) {
   TADOConnection connection;
   EXPECT_EQ(ErrorOf([&] { connection.Open(); }),
-            "The connection string names no database file (\"Data Source=\").");
+            "Die Verbindungszeichenfolge nennt keine Datenbankdatei (\"Data Source=\").");
 }
 
 // With a cell limit, the static cursor keeps what a grid shows of each value;
@@ -282,7 +373,8 @@ TEST(ADOTable, AStaticCursorWithACellLimitKeepsTheStartOfEachValue) {
   table.Open();
   const int text = table.FieldByName("Liedtext").Index();
   const int title = table.FieldByName("Titel").Index();
-  EXPECT_EQ(ErrorOf([&] { table.SetCellLimit(10); }), "ADOTable1: Cannot perform this operation on an open dataset");
+  EXPECT_EQ(ErrorOf([&] { table.SetCellLimit(10); }),
+            "Tabelle 'Lieder': Operation bei ge\xC3\xB6" "ffneter Datenmenge nicht ausf\xC3\xBChrbar.");
 
   OpenTable whole(kFixtures / "lieder.mdb", "Lieder", TCursorType::ctStatic);
   const int longText = 10; // row 11, "Langer Text": some 40,000 characters
@@ -295,5 +387,6 @@ TEST(ADOTable, AStaticCursorWithACellLimitKeepsTheStartOfEachValue) {
     table.Next();
   EXPECT_EQ(table.AsString(title), "Langer Text");
   EXPECT_EQ(ErrorOf([&] { table.AsString(text); }),
-            "ADOTable1: Das Feld 'Liedtext' von Zeile 11 ist nur gek\xC3\xBCrzt geladen, f\xC3\xBCr die Anzeige");
+            "Tabelle 'Lieder': Die Spalte 'Liedtext' von Zeile 11 ist nur gek\xC3\xBCrzt geladen, f\xC3\xBCr die "
+            "Anzeige.");
 }

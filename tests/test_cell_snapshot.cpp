@@ -8,8 +8,10 @@ namespace {
 
 using Row = std::vector<std::string>;
 
+// An empty value in the last column stands for NULL.
 void Add(TCellSnapshot &snapshot, const Row &row) {
-  snapshot.AddRow([&row](std::size_t column) -> const std::string & { return row[column]; });
+  snapshot.AddRow([&row](std::size_t column) -> const std::string & { return row[column]; },
+                  [&row](std::size_t column) { return column == row.size() - 1 && row[column].empty(); });
 }
 
 } // namespace
@@ -31,6 +33,7 @@ TEST(CellSnapshot, KeepsEachValueOrItsStartUpToTheLimit) {
         const std::string &value = rows[row][column];
         EXPECT_EQ(snapshot.Cell(static_cast<int>(row), column), value.substr(0, limit)) << row << "/" << column;
         EXPECT_EQ(snapshot.IsCut(static_cast<int>(row), column), value.size() > limit) << row << "/" << column;
+        EXPECT_EQ(snapshot.IsNull(static_cast<int>(row), column), column == 2 && value.empty()) << row << "/" << column;
       }
   }
 }

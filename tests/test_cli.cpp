@@ -4,7 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <optional>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -72,10 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::Values(
   CliCase{"ConvertAnEmptyTable", {"convert", "{db}", "Leer", "{dir}"}, 0,
           "Zeilen: 0, geschrieben: 0, unverändert: 0, ohne Liedtext: 0, umbenannt: 0\n", false, ""},
   CliCase{"UnknownColumn", {"convert", "{db}", "Lieder", "{dir}", "--map", "bible=Nope"}, 1, "", false,
-          "ADOTable1: Field 'Nope' not found"},
+          "Tabelle 'Lieder': Spalte 'Nope' nicht gefunden."},
   CliCase{"UnknownTable", {"columns", "{db}", "Nope"}, 1, "", false, "'Nope'"},
   CliCase{"MissingDatabase", {"tables", "/nowhere/lieder.mdb"}, 1, "", false,
-          "Could not find file '/nowhere/lieder.mdb'."},
+          "Die Datei '/nowhere/lieder.mdb' wurde nicht gefunden."},
   CliCase{"NoCommand", {}, 2, "", false, "Es fehlt ein Befehl: tables, columns oder convert.\nMehr dazu mit --help."},
   CliCase{"MissingArgument", {"convert", "{db}", "Lieder"}, 2, "", false, "Es fehlt das Argument TARGETDIR."},
   CliCase{"EmptyTargetDirectory", {"convert", "{db}", "Lieder", ""}, 2, "", false, "TARGETDIR: darf nicht leer sein"},
@@ -86,13 +86,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::Values(
   CliCase{"MapWithoutColumn", {"convert", "{db}", "Lieder", "{dir}", "--map", "title"}, 2, "", false,
           "'title' ist kein FIELD=COLUMN"},
   CliCase{"UnknownOption", {"tables", "{db}", "--all"}, 2, "", false, "Unerwartetes Argument: --all"},
+  CliCase{"RowsOfATable", {"rows", "{db}", "Songs", "--limit", "1"}, 0,
+          "SongID\tTitle\tAuthor\tMusic\tTranslator\tCopyright\tKeywords\tKey\tSongbook\tCCLI Number\tLyrics\t"
+          "Notes\n1\t", true, ""},
+  CliCase{"RowsOfAnEmptyTable", {"rows", "{db}", "Leer"}, 0, "ID\tTitel\tOriginaltitel\tText\tMelodie\t\xC3\x9C" "bersetzung\t"
+          "Copyright\tStichw\xC3\xB6rter\tTonart\tBibelstelle\tLiederbuch\tCCLI\tLiedtext\n", false, ""},
+  CliCase{"RowsOfAnUnknownTable", {"rows", "{db}", "Nope"}, 1, "", false, "'Nope'"},
+  CliCase{"RowsWithANegativeLimit", {"rows", "{db}", "Leer", "--limit", "-1"}, 2, "", false,
+          "'-1' ist keine Zahl von 0 an"},
   CliCase{"Help", {"--help"}, 0, "tabulift-cli convert examples/lieder.mdb Lieder /tmp/songs", true, ""},
+  CliCase{"HelpShowsRows", {"--help"}, 0, "tabulift-cli rows examples/lieder.mdb Lieder --limit 5", true, ""},
   CliCase{"ConvertHelp", {"convert", "--help"}, 0, "FIELD: text, title, otitle, author", true, ""}));
 
 // CLI11's own words are German too.
 TEST(CommandLine, HelpSpeaksGermanThroughout) {
   for (const std::vector<std::string> &arguments :
-       {std::vector<std::string>{"--help"}, {"tables", "--help"}, {"columns", "--help"}, {"convert", "--help"}}) {
+       {std::vector<std::string>{"--help"}, {"tables", "--help"}, {"columns", "--help"}, {"rows", "--help"},
+        {"convert", "--help"}}) {
     const TCliRun run = RunCli(arguments);
     EXPECT_EQ(run.ExitCode, 0);
     for (const char *german : {"Aufruf: tabulift-cli", "Optionen:", "-h,--help                   Diese Hilfe zeigen und beenden"})
@@ -157,10 +167,7 @@ public:
     WaitForTheFirstSong(target);
   }
   ~HeldConversion() {
-    if (FPid > 0) {
-      kill(FPid, SIGKILL);
-      waitpid(FPid, nullptr, 0);
-    }
+    FProgram.reset(); // killed, if it still runs
     if (FTerminal >= 0)
       close(FTerminal);
     if (FMaster >= 0)
@@ -176,9 +183,7 @@ public:
   // signal ended the program), stdout, and what reached the terminal.
   TCliRun Finish() {
     tcflow(FTerminal, TCOON);
-    int status = 0;
-    waitpid(FPid, &status, 0);
-    FPid = 0;
+    const int status = FProgram->Wait();
     close(FTerminal); // with no writer left, reading ends after the last byte
     FTerminal = -1;
     TCliRun run;
@@ -191,25 +196,9 @@ public:
   }
 
 private:
-  void Spawn(std::vector<std::string> arguments) {
-    const std::string out = (FOutput.path() / "out").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, FTerminal, 2);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-      argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const int failed = posix_spawn(&FPid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
-      throw std::runtime_error("cannot start tabulift-cli");
+  void Spawn(const std::vector<std::string> &arguments) {
+    FProgram.emplace(arguments, TChildSetup{"/dev/null", FOutput.path() / "out", "/dev/null", {{FTerminal, 2}}, true});
+    FPid = FProgram->Id();
   }
 
   // The song appears at once when it is renamed into place; the program has
@@ -225,14 +214,10 @@ private:
       return false;
     };
     while (!hasASong()) {
-      if (waitpid(FPid, nullptr, WNOHANG) == FPid) {
-        FPid = 0;
+      if (FProgram->Ended())
         throw std::runtime_error("tabulift-cli ended before its first song");
-      }
       if (std::chrono::steady_clock::now() > deadline) {
-        kill(FPid, SIGKILL);
-        waitpid(FPid, nullptr, 0);
-        FPid = 0;
+        FProgram.reset();
         throw std::runtime_error("tabulift-cli wrote no song");
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -241,7 +226,8 @@ private:
 
   TempDir FDatabaseFolder, FOutput;
   int FMaster = -1, FTerminal = -1;
-  pid_t FPid = 0;
+  std::optional<TChildProcess> FProgram;
+  pid_t FPid = 0; // still known once it has ended
 };
 
 struct SignalCase {
@@ -299,4 +285,14 @@ TEST(CommandLine, TheNextRunRemovesTheTemporaryFilesOfAKilledRun) {
   const Names files = FileNames(dir.path());
   EXPECT_EQ(std::count(files.begin(), files.end(), leftover), 0);
   EXPECT_EQ(std::count(files.begin(), files.end(), running), 1);
+}
+
+// Any name the file system allows opens, ";" and "=" in it too.
+TEST(CommandLine, ADatabaseWhoseNameHoldsASemicolonOpens) {
+  TempDir dir;
+  const fs::path database = dir.path() / "semi;Persist Security Info=True.mdb";
+  fs::copy_file(kDatabase, database);
+  const TCliRun run = RunCli({"convert", database.string(), "Lieder", (dir.path() / "songs").string()});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(FileNames(dir.path() / "songs").size(), 10u);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "tests/CliRun.h"
 #include "tests/SongFiles.h"
 #include "tests/TempDir.h"
+#include "tests/Unpacked.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<AnsiString>;
@@ -33,11 +35,11 @@ std::string RandomBytes(std::size_t count) {
 }
 
 // Opens the file, lists it, and reads every value of every table; the number
-// of rows read, or the error.
-std::string ReadEverything(const fs::path &file) {
+// of rows read, or the error. `values` gets every table's name and values.
+std::string ReadEverything(const fs::path &file, std::string *values = nullptr) {
   try {
     TADOConnection connection;
-    connection.SetConnectionString(JetConnectionString(file));
+    connection.SetDatabaseFile(file);
     Names names;
     connection.GetTableNames(names);
     int rows = 0;
@@ -46,9 +48,12 @@ std::string ReadEverything(const fs::path &file) {
       table.SetConnection(&connection);
       table.SetTableName(name);
       table.Open();
+      if (values)
+        *values += name + "\n";
       for (table.First(); !table.Eof(); table.Next(), ++rows)
         for (const TField &field : table.Fields())
-          table.AsString(field.Index());
+          if (const AnsiString value = table.AsString(field.Index()); values)
+            *values += value + "\x1F";
     }
     return std::to_string(rows) + " rows";
   } catch (const EDatabaseError &error) {
@@ -56,8 +61,8 @@ std::string ReadEverything(const fs::path &file) {
   }
 }
 
-std::string Unrecognized(const fs::path &file) { return "Unrecognized database format '" + file.string() + "'."; }
-std::string Damaged(const fs::path &file) { return "The database '" + file.string() + "' is damaged and cannot be read."; }
+std::string Unrecognized(const fs::path &file) { return "Nicht erkanntes Datenbankformat '" + file.string() + "'."; }
+std::string Damaged(const fs::path &file) { return "Die Datenbank '" + file.string() + "' ist beschädigt und kann nicht gelesen werden."; }
 
 struct BadFileCase {
   const char *name;
@@ -74,7 +79,7 @@ std::function<std::string()> CutAt(std::size_t size) {
 }
 
 const BadFileCase kBadFiles[] = {
-    {"Missing", nullptr, [](const fs::path &file) { return "Could not find file '" + file.string() + "'."; }},
+    {"Missing", nullptr, [](const fs::path &file) { return "Die Datei '" + file.string() + "' wurde nicht gefunden."; }},
     {"Empty", [] { return std::string(); }, Unrecognized},
     {"Text", [] { return std::string("Titel;Liedtext\r\nLobe den Herren;Lobe den Herren, den m\xE4" "chtigen\r\n"); },
      Unrecognized},
@@ -135,17 +140,104 @@ TEST(DamagedDatabase, APropertyBlobThatHungLibmdbDoesNotMatter) {
   EXPECT_EQ(FileNames(dir.path() / "songs").size(), 10u);
 }
 
-// The row count of Lieder's table definition says 2^31 - 1; the snapshot holds
-// the 12 rows there are, and nothing is reserved for the rest.
-TEST(DamagedDatabase, ARowCountBeyondTheRowsReadsTheRowsThereAre) {
+std::string Incomplete(const std::string &table, const fs::path &file, long expected, int read) {
+  return "Tabelle '" + table + "' in '" + file.string() + "': " + std::to_string(expected) + " Zeilen erwartet, " +
+         std::to_string(read) +
+         " gelesen. Die Datei ist vermutlich besch\xC3\xA4"
+         "digt.";
+}
+
+// A table whose definition counts more rows than can be read. The forward-only
+// cursor (the command line) ends with the error after the rows it read; the
+// static one (the grid) keeps the rows it read and says it is incomplete.
+struct MissingRowsCase {
+  const char *name;
+  const char *fixture;
+  std::function<void(std::string &)> damage;
+  long expected; // the definition's row count
+  int read;      // the rows still there
+};
+
+void PrintTo(const MissingRowsCase &c, std::ostream *out) { *out << c.name; }
+
+const MissingRowsCase kMissingRows[] = {
+    // 300 rows on pages 26 to 31, row 2 deleted, row 1 moved to page 31
+    {"CutAtAPageBoundary", "overflow.mdb", [](std::string &bytes) { bytes.resize(31 * 4096); }, 299, 253},
+    // Lieder's 12 rows on page 27, whose header no longer says "data page"
+    {"DamagedDataPage", "lieder.mdb", [](std::string &bytes) { bytes[27 * 4096] = 0; }, 12, 0},
+    // the definition's row count says 2^31 - 1; nothing is reserved for them
+    {"RowCountBeyondTheRows", "lieder.mdb",
+     [](std::string &bytes) { bytes.replace(24 * 4096 + 16, 4, "\xFF\xFF\xFF\x7F"); }, 2147483647, 12},
+};
+
+class MissingRows : public testing::TestWithParam<MissingRowsCase> {
+protected:
+  void SetUp() override {
+    std::string bytes = ReadBytes(kFixtures / GetParam().fixture);
+    GetParam().damage(bytes);
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+
+  std::string Error() const { return Incomplete("Lieder", file, GetParam().expected, GetParam().read); }
+
   TempDir dir;
-  std::string bytes = Fixture(std::string::npos);
-  const std::size_t rowCount = 24 * 4096 + 16; // page 24 holds the definition
-  ASSERT_EQ(bytes.substr(rowCount, 4), std::string("\x0C\0\0\0", 4));
-  bytes.replace(rowCount, 4, "\xFF\xFF\xFF\x7F");
+  fs::path file = dir.path() / "Lieder.mdb";
+};
+
+TEST_P(MissingRows, TheCommandLineWritesWhatItReadThenFails) {
+  const TCliRun run = RunCli({"convert", file.string(), "Lieder", (dir.path() / "songs").string()});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find(Error()), std::string::npos) << run.Err;
+  const std::size_t written = fs::exists(dir.path() / "songs") ? FileNames(dir.path() / "songs").size() : 0;
+  EXPECT_EQ(written, static_cast<std::size_t>(GetParam().read) -
+                         (GetParam().read == 12 ? 2 : 0)); // lieder.mdb: 2 rows without text
+}
+
+TEST_P(MissingRows, TheGridKeepsWhatItReadAndSaysItIsIncomplete) {
+  TADOConnection connection;
+  connection.SetConnectionString(JetConnectionString(file));
+  TADOTable table;
+  table.SetConnection(&connection);
+  table.SetTableName("Lieder");
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), GetParam().read);
+  EXPECT_EQ(table.Incomplete(), Error());
+  std::string error;
+  int rows = 0;
+  try {
+    for (table.First(); !table.Eof(); table.Next())
+      ++rows;
+  } catch (const EDatabaseError &raised) {
+    error = raised.what();
+  }
+  EXPECT_EQ(rows, GetParam().read);
+  EXPECT_EQ(error, Error()); // walking the rows, as the import run does, ends in the error
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissingRows, testing::ValuesIn(kMissingRows),
+                         [](const testing::TestParamInfo<MissingRowsCase> &info) {
+                           return std::string(info.param.name);
+                         });
+
+// Row 11's memo of 40,000 characters lies on pages 29 to 48; with the last
+// one cut off, libmdb read page 47 again in its place and the song came with
+// a piece twice.
+TEST(DamagedDatabase, AMemoWhosePagesAreCutOffIsAnError) {
+  TempDir dir;
   const fs::path file = dir.path() / "Lieder.mdb";
-  std::ofstream(file, std::ios::binary) << bytes;
-  EXPECT_EQ(ReadEverything(file), "14 rows");
+  std::ofstream(file, std::ios::binary) << Fixture(48 * 4096);
+  const std::string error = "Die Tabelle 'Lieder' in '" + file.string() + "' ist beschädigt und kann nicht gelesen werden.";
+  TADOConnection connection;
+  connection.SetDatabaseFile(file);
+  TADOTable table;
+  table.SetConnection(&connection);
+  table.SetTableName("Lieder");
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 10); // the rows before it
+  EXPECT_EQ(table.Incomplete(), error);
+  const TCliRun run = RunCli({"convert", file.string(), "Lieder", (dir.path() / "songs").string()});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find(error), std::string::npos) << run.Err;
 }
 
 // The saved fuzzing inputs, replayed through the reader processes: each must
@@ -169,23 +261,12 @@ std::vector<Regression> Regressions() {
   return regressions;
 }
 
-std::string Unpacked(const fs::path &packed) {
-  std::string bytes;
-  if (FILE *xz = popen(("xz -dc '" + packed.string() + "'").c_str(), "r")) {
-    char block[65536];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, xz)) > 0;)
-      bytes.append(block, got);
-    pclose(xz);
-  }
-  return bytes;
-}
-
 std::string Outcome(const std::string &result, const fs::path &file) {
   if (result.ends_with(" rows"))
     return "reads";
   if (result.find("'" + file.string() + "'") == std::string::npos)
     return "error not naming the file: " + result;
-  const bool reader = result.find(": the reader ") != std::string::npos;
+  const bool reader = result.find(": das Leseprogramm ") != std::string::npos;
   return reader ? "contained" : "damaged";
 }
 
@@ -204,5 +285,79 @@ INSTANTIATE_TEST_SUITE_P(Saved, FuzzRegression, testing::ValuesIn(Regressions())
                          [](const testing::TestParamInfo<Regression> &info) {
                            std::string name = info.param.input.substr(0, info.param.input.find('.'));
                            std::erase(name, '-');
+                           return name;
+                         });
+
+// The page-cut sweep: a test database cut after a whole page, as a copy
+// broken off or a disk that lost its end leaves it. Each cut either reads
+// every value of every table as the whole file does, or ends with an error;
+// the command line either writes the same song files as from the whole file,
+// or ends with exit status 1. ./test.sh cuts after every 7th page;
+// scripts/page-cuts.sh after every page.
+struct PageCutCase {
+  const char *fixture;
+  const char *table; // the one converted
+};
+
+void PrintTo(const PageCutCase &c, std::ostream *out) { *out << c.fixture; }
+
+// Every song file in `directory`, name and content.
+std::map<std::string, std::string> SongFilesIn(const fs::path &directory) {
+  std::map<std::string, std::string> files;
+  if (fs::exists(directory))
+    for (const std::string &name : FileNames(directory))
+      files[name] = ReadBytes(directory / name);
+  return files;
+}
+
+class PageCuts : public testing::TestWithParam<PageCutCase> {};
+
+TEST_P(PageCuts, EachCutReadsEverythingOrFails) {
+  constexpr std::size_t kPage = 4096; // every test database is Jet 4 or later
+  const std::size_t step = std::getenv("TABULIFT_EVERY_PAGE_CUT") ? 1 : 7;
+  TempDir dir;
+  const fs::path whole = kFixtures / GetParam().fixture;
+  std::string expected;
+  ASSERT_TRUE(ReadEverything(whole, &expected).ends_with(" rows"));
+  ASSERT_EQ(RunCli({"convert", whole.string(), GetParam().table, (dir.path() / "whole").string()}).ExitCode, 0);
+  const auto expectedFiles = SongFilesIn(dir.path() / "whole");
+
+  const std::string bytes = ReadBytes(whole);
+  const fs::path file = dir.path() / "cut.mdb";
+  int converted = 0, failed = 0;
+  for (std::size_t cut = kPage; cut < bytes.size(); cut += step * kPage) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, cut);
+    std::string values;
+    const std::string result = ReadEverything(file, &values);
+    if (result.ends_with(" rows"))
+      EXPECT_EQ(values, expected) << "read whole after a cut at page " << cut / kPage;
+    else
+      EXPECT_NE(result.find("'" + file.string() + "'"), std::string::npos) << result;
+
+    const fs::path songs = dir.path() / ("songs-" + std::to_string(cut / kPage));
+    const TCliRun run = RunCli({"convert", file.string(), GetParam().table, songs.string()});
+    if (run.ExitCode == 0) {
+      EXPECT_EQ(SongFilesIn(songs), expectedFiles) << "converted after a cut at page " << cut / kPage;
+      ++converted;
+    } else {
+      EXPECT_EQ(run.ExitCode, 1) << run.Err;
+      EXPECT_NE(run.Err.find("'" + file.string() + "'"), std::string::npos) << run.Err;
+      ++failed;
+    }
+    fs::remove_all(songs);
+  }
+  EXPECT_GT(failed, 0); // the sweep reached the table's rows
+  RecordProperty("converted", converted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, PageCuts,
+                         testing::Values(PageCutCase{"lieder.mdb", "Lieder"}, PageCutCase{"lieder2003.mdb", "Lieder"},
+                                         PageCutCase{"lieder.accdb", "Lieder"}, PageCutCase{"overflow.mdb", "Lieder"},
+                                         PageCutCase{"typen.mdb", "Typen"},
+                                         // its saved queries run over the tables read
+                                         PageCutCase{"lieder-abfragen.mdb", "Lieder"}),
+                         [](const testing::TestParamInfo<PageCutCase> &info) {
+                           std::string name = info.param.fixture;
+                           std::erase_if(name, [](char c) { return c == '.' || c == '-'; });
                            return name;
                          });

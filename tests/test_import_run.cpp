@@ -204,7 +204,7 @@ TEST(ImportRun, AnUnknownColumnFailsBeforeTheFirstRow) {
   fixture.presets[sfBible] = "Bibel";
   int calls = 0;
   EXPECT_EQ(ErrorOf([&] { RunImport(dir.path() / "out", fixture.presets, fixture.table, [&](int, int) { ++calls; }); }),
-            "ADOTable1: Field 'Bibel' not found" + kNoFileWritten);
+            "Tabelle 'Lieder': Spalte 'Bibel' nicht gefunden." + kNoFileWritten);
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(fs::is_directory(dir.path() / "out"));
   EXPECT_TRUE(FileNames(dir.path() / "out").empty());
@@ -215,9 +215,9 @@ TEST(ImportRun, AClosedTableFailsAtItsFirstRow) {
   Fixture fixture("Lieder");
   fixture.table.Close();
   EXPECT_EQ(ErrorOf([&] { RunImport(dir.path(), TColumnChoices{}, fixture.table); }),
-            "ADOTable1: Cannot perform this operation on a closed dataset" + kNoFileWritten);
+            "Tabelle 'Lieder': Operation bei geschlossener Datenmenge nicht ausführbar." + kNoFileWritten);
   EXPECT_EQ(ErrorOf([&] { RunImport(dir.path(), fixture.presets, fixture.table); }),
-            "ADOTable1: Field 'Liedtext' not found" + kNoFileWritten);
+            "Tabelle 'Lieder': Spalte 'Liedtext' nicht gefunden." + kNoFileWritten);
 }
 
 // The error says how far the run got, and carries the counts.

@@ -10,7 +10,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::size_t kAllowance = std::size_t{256} << 20;
+// The reader program of the tests: its jobs misbehave as libmdb can.
+const std::filesystem::path kJobs = TABULIFT_READER_JOBS;
+
+TReaderLimits Limits(std::chrono::milliseconds cpu = 30s, std::chrono::milliseconds wait = 60s) {
+  TReaderLimits limits;
+  limits.Memory = std::size_t{256} << 20;
+  limits.Cpu = cpu;
+  limits.Wait = wait;
+  return limits;
+}
 
 std::string ErrorOf(TReaderProcess &reader) {
   try {
@@ -22,86 +31,74 @@ std::string ErrorOf(TReaderProcess &reader) {
   return "(no error)";
 }
 
-[[noreturn]] void Forever() {
-  for (;;)
-    pause();
-}
-
 bool Exists(pid_t pid) { return kill(pid, 0) == 0; }
 
 } // namespace
 
 TEST(ReaderProcess, DeliversTheMessagesInOrderThenEnds) {
-  const std::string large(10'000'000, 'x'); // larger than any pipe or block
-  TReaderProcess reader("'test'", kAllowance, [&](TReaderChannel &channel) {
-    for (int i = 0; i < 1000; ++i)
-      channel.Send({std::to_string(i), std::string("a\0b", 3), ""});
-    channel.Send({large});
-    channel.Send({});
-  }, 5s);
+  TReaderProcess reader("Test", {"messages"}, Limits(), kJobs);
   for (int i = 0; i < 1000; ++i)
     ASSERT_EQ(reader.Receive(), (TReaderMessage{std::to_string(i), std::string("a\0b", 3), ""}));
-  EXPECT_EQ(reader.Receive(), TReaderMessage{large});
+  EXPECT_EQ(reader.Receive(), TReaderMessage{std::string(10'000'000, 'x')});
   EXPECT_EQ(reader.Receive(), TReaderMessage{});
   EXPECT_EQ(reader.Receive(), std::nullopt);
   EXPECT_EQ(reader.Receive(), std::nullopt);
 }
 
 TEST(ReaderProcess, TheJobsOwnErrorArrivesAsItStands) {
-  TReaderProcess reader("'test'", kAllowance, [](TReaderChannel &channel) {
-    channel.Send({"first"});
-    throw EDatabaseError("Unrecognized database format '/x.mdb'.");
-  }, 5s);
+  TReaderProcess reader("Test", {"error"}, Limits(), kJobs);
   EXPECT_EQ(reader.Receive(), TReaderMessage{"first"});
-  EXPECT_EQ(ErrorOf(reader), "Unrecognized database format '/x.mdb'.");
-  EXPECT_EQ(ErrorOf(reader), "Unrecognized database format '/x.mdb'."); // and again on every later call
+  EXPECT_EQ(ErrorOf(reader), "Nicht erkanntes Datenbankformat '/x.mdb'.");
+  EXPECT_EQ(ErrorOf(reader), "Nicht erkanntes Datenbankformat '/x.mdb'."); // and again on every later call
 }
 
 struct FailureCase {
-  const char *name;
-  void (*job)();
+  const char *job;
   std::string error;
-  std::chrono::milliseconds timeout = 30s; // all but the hang end by themselves
+  TReaderLimits limits = Limits(); // all but the hangs end by themselves
 };
 
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.job; }
 
 class ReaderFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(ReaderFailure, EndsInAnErrorNamingTheSubject) {
-  TReaderProcess reader("'/songs/lieder.mdb'", std::size_t{32} << 20, [](TReaderChannel &channel) {
-    channel.Send({"a row"});
-    channel.Flush();
-    GetParam().job();
-  }, GetParam().timeout);
+  TReaderProcess reader("Die Datei '/songs/lieder.mdb'", {GetParam().job}, GetParam().limits, kJobs);
   EXPECT_EQ(reader.Receive(), TReaderMessage{"a row"});
-  EXPECT_EQ(ErrorOf(reader), "Cannot read '/songs/lieder.mdb': " + GetParam().error + ". The file is probably damaged.");
+  EXPECT_EQ(ErrorOf(reader), "Die Datei '/songs/lieder.mdb' kann nicht gelesen werden: " + GetParam().error +
+                                 ". Die Datei ist vermutlich beschädigt.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReaderFailure,
     testing::Values(
-        FailureCase{"Crash", [] { std::raise(SIGSEGV); }, "the reader crashed (Segmentation fault)"},
-        FailureCase{"Abort", [] { std::abort(); }, "the reader crashed (Aborted)"},
-        FailureCase{"Hang", [] { Forever(); }, "the reader gave no sign of life for 300 ms", 300ms},
+        FailureCase{"crash", "das Leseprogramm ist abgestürzt (Segmentation fault)"},
+        FailureCase{"abort", "das Leseprogramm ist abgestürzt (Aborted)"},
+        FailureCase{"busy", "das Leseprogramm hat 300 ms Rechenzeit verbraucht, ohne voranzukommen", Limits(300ms)},
+        // the last resort, for a reader that waits for ever
+        FailureCase{"wait-for-ever", "das Leseprogramm hat 1 Sekunde lang nichts geliefert", Limits(300ms, 1s)},
         // the memory cap turns a loop that allocates into a failure
-        FailureCase{"EndlessAllocation",
-                    [] {
-                      std::vector<std::string> hoard;
-                      for (;;)
-                        hoard.emplace_back(1 << 20, 'x');
-                    },
-                    "the reader ran out of memory"}),
-    [](const testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+        FailureCase{"allocate", "dem Leseprogramm ging der Speicher aus"}),
+    [](const testing::TestParamInfo<FailureCase> &info) {
+      std::string name = info.param.job;
+      std::erase(name, '-');
+      return name;
+    });
+
+// A slow disk is not damage: a reader that waits, using no processor time,
+// far longer than the processor time a hang may use, still delivers.
+TEST(ReaderProcess, AReaderStalledInIOIsNotStopped) {
+  TReaderProcess reader("Test", {"wait", "1500"}, Limits(200ms), kJobs);
+  EXPECT_EQ(reader.Receive(), TReaderMessage{"a row"});
+  EXPECT_EQ(reader.Receive(), TReaderMessage{"the rest"});
+  EXPECT_EQ(reader.Receive(), std::nullopt);
+}
 
 TEST(ReaderProcess, AReaderStoppedEarlyLeavesNoProcess) {
   pid_t child = 0;
   {
-    TReaderProcess reader("'test'", kAllowance, [](TReaderChannel &channel) {
-      channel.Send({std::to_string(getpid())});
-      channel.Flush();
-      Forever();
-    }, 5s);
+    TReaderProcess reader("Test", {"pid"}, Limits(), kJobs);
+    EXPECT_EQ(reader.Receive(), TReaderMessage{"a row"});
     child = std::stoi(reader.Receive()->front());
     EXPECT_TRUE(Exists(child));
   }
@@ -109,16 +106,27 @@ TEST(ReaderProcess, AReaderStoppedEarlyLeavesNoProcess) {
 }
 
 // A reader started later must not keep an earlier one's pipe open: the
-// earlier one's crash still shows at once, not as a hang after the timeout.
+// earlier one's crash still shows at once, not as a hang after the limits.
 TEST(ReaderProcess, ReadersDoNotHoldEachOthersPipes) {
-  TReaderProcess crashing("'first'", kAllowance, [](TReaderChannel &channel) {
-    channel.Send({"started"});
-    channel.Flush();
-    sleep(1);
-    std::raise(SIGSEGV);
-  }, 60s);
-  EXPECT_EQ(crashing.Receive(), TReaderMessage{"started"});
-  TReaderProcess waiting("'second'", kAllowance, [](TReaderChannel &) { Forever(); }, 60s);
-  EXPECT_EQ(ErrorOf(crashing),
-            "Cannot read 'first': the reader crashed (Segmentation fault). The file is probably damaged.");
+  TReaderProcess crashing("Die erste", {"crash-later"}, Limits(), kJobs);
+  EXPECT_EQ(crashing.Receive(), TReaderMessage{"a row"});
+  TReaderProcess waiting("Die zweite", {"wait-for-ever"}, Limits(), kJobs);
+  EXPECT_EQ(ErrorOf(crashing), "Die erste kann nicht gelesen werden: das Leseprogramm ist abgestürzt "
+                               "(Segmentation fault). Die Datei ist vermutlich beschädigt.");
+}
+
+TEST(ReaderProcess, AMissingReaderProgramIsNamed) {
+  try {
+    TReaderProcess reader("Die Datei '/x.mdb'", {"tables", "/x.mdb"}, Limits(), "/nowhere/tabulift-reader");
+    FAIL() << "started";
+  } catch (const EDatabaseError &error) {
+    EXPECT_STREQ(error.what(), "Die Datei '/x.mdb' kann nicht gelesen werden: das Leseprogramm "
+                               "'/nowhere/tabulift-reader' startet nicht (No such file or directory).");
+  }
+}
+
+// The programs find the reader beside themselves; so do the tests, built into the same folder.
+TEST(ReaderProcess, TheReaderProgramIsBesideTheRunningProgram) {
+  EXPECT_EQ(ReaderProgram().parent_path(), kJobs.parent_path());
+  EXPECT_TRUE(std::filesystem::exists(ReaderProgram()));
 }

@@ -26,47 +26,53 @@ TEST(SavedQuery, AViewIsAVisibleSelectQueryWithoutParameters) {
   EXPECT_FALSE(IsViewQuery("Nach Titel", 0, withParameter));
 }
 
+TQueryPart Join(int kind, std::string left, std::string right, std::string on) {
+  return {7, kind, std::move(left), std::move(right), std::move(on)};
+}
+TQueryPart Order(std::string expression, bool descending = false) {
+  return {11, 0, descending ? "D" : "", {}, std::move(expression)};
+}
+
 struct SqlCase {
   const char *name;
   Parts parts;
   const char *sql;
-  const char *obstacle;
 };
 
 void PrintTo(const SqlCase &c, std::ostream *out) { *out << c.name; }
 
-class ViewStatement : public testing::TestWithParam<SqlCase> {};
+class QueryStatement : public testing::TestWithParam<SqlCase> {};
 
-TEST_P(ViewStatement, IsWhatLibmdbsqlCanRunOrSaysWhyNot) {
-  const TViewSql view = ViewSql(GetParam().parts);
-  EXPECT_EQ(view.Sql, GetParam().sql);
-  EXPECT_EQ(view.Obstacle, GetParam().obstacle);
-}
+TEST_P(QueryStatement, IsTheAccessSqlOfItsParts) { EXPECT_EQ(QuerySql(GetParam().parts), GetParam().sql); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ViewStatement, testing::Values(
-  SqlCase{"Columns", {Source("Lieder"), Column("Lieder.Titel"), Column("[Lieder].[Liedtext]")},
-          "SELECT Titel, [Liedtext] FROM [Lieder]", ""},
-  SqlCase{"AllColumns", {Predicate(1), Source("Lieder")}, "SELECT * FROM [Lieder]", ""},
-  SqlCase{"Alias", {Source("Lieder Neu", "L"), Column("L.Titel", "Name")},
-          "SELECT Titel AS [Name] FROM [Lieder Neu]", ""},
-  SqlCase{"Top", {Predicate(0x10, "5"), Source("Lieder"), Column("Lieder.Titel")},
-          "SELECT TOP 5 Titel FROM [Lieder]", ""},
-  SqlCase{"Condition", {Source("Lieder"), Column("Lieder.Titel"),
-                        Condition("(((Lieder.Titel)=\"Lobe \"\"den\"\" Herren\") AND ((Lieder.CCLI)>100))")},
-          "SELECT Titel FROM [Lieder] WHERE Titel='Lobe \"den\" Herren' AND CCLI>100", ""},
-  SqlCase{"TextKeepsItsParentheses", {Source("Lieder"), Column("Lieder.Titel"), Condition("((Lieder.Titel)=\"Gott (Vater)\")")},
-          "SELECT Titel FROM [Lieder] WHERE Titel='Gott (Vater)'", ""},
-  SqlCase{"LikeWildcards", {Source("Lieder"), Column("Lieder.Titel"), Condition("((Lieder.Titel) Like \"Lob?*\"))")},
-          "SELECT Titel FROM [Lieder] WHERE Titel Like 'Lob_%'", ""},
-  SqlCase{"SingleQuoteInText", {Source("Lieder"), Column("Lieder.Titel"), Condition("((Lieder.Titel)=\"O'Neil\")")},
-          "SELECT Titel FROM [Lieder] WHERE Titel='O''Neil'", ""},
-  SqlCase{"Join", {Source("Lieder"), Source("Autoren"), {7, 1, "Lieder", "Autoren", "Lieder.ID = Autoren.ID"}},
-          "", "it reads more than one table"},
-  SqlCase{"Subquery", {{5, 0, {}, "X", "SELECT * FROM Lieder"}}, "", "it reads more than one table"},
-  SqlCase{"Sorted", {Source("Lieder"), Column("Lieder.Titel"), {11, 0, {}, {}, "Lieder.Titel"}}, "", "it sorts rows"},
-  SqlCase{"Grouped", {Source("Lieder"), {9, 0, {}, {}, "Lieder.Tonart"}}, "", "it groups rows"},
-  SqlCase{"Distinct", {Predicate(0x02), Source("Lieder"), Column("Lieder.Tonart")}, "", "it leaves out repeated rows"},
-  SqlCase{"MixedAndOr", {Source("Lieder"), Condition("((Lieder.A)=1) OR ((Lieder.B)=2 AND (Lieder.C)=3)")},
-          "", "its condition mixes And with Or"},
-  SqlCase{"Function", {Source("Lieder"), Condition("((Len(Lieder.Titel))>3)")}, "", "its condition calls a function"}),
+INSTANTIATE_TEST_SUITE_P(Cases, QueryStatement, testing::Values(
+  SqlCase{"Columns", {Source("Lieder"), Column("Lieder.Titel"), Column("Len([Titel])", "Länge")},
+          "SELECT Lieder.Titel, Len([Titel]) AS [Länge] FROM [Lieder]"},
+  SqlCase{"AllColumnsAndMore", {Predicate(1), Source("Lieder"), Column("[Titel] & \"!\"", "Ruf")},
+          "SELECT *, [Titel] & \"!\" AS [Ruf] FROM [Lieder]"},
+  SqlCase{"AliasOfTheTable", {Predicate(1), Source("Lieder Neu", "L")}, "SELECT * FROM [Lieder Neu] AS [L]"},
+  SqlCase{"TopPercentDistinctRow", {Predicate(0x10 | 0x20 | 0x08, "10"), Source("Lieder"), Column("Lieder.Titel")},
+          "SELECT DISTINCTROW TOP 10 PERCENT Lieder.Titel FROM [Lieder]"},
+  SqlCase{"Distinct", {Predicate(0x02), Source("Lieder"), Column("Lieder.Tonart")},
+          "SELECT DISTINCT Lieder.Tonart FROM [Lieder]"},
+  SqlCase{"WhereGroupHavingOrder",
+          {Source("Lieder"), Column("Lieder.Tonart"), Column("Count(*)", "Anzahl"), Condition("((Lieder.ID)>1)"),
+           {9, 0, {}, {}, "Lieder.Tonart"}, {10, 0, {}, {}, "((Count(*))>1)"}, Order("Lieder.Tonart", true),
+           Order("Count(*)")},
+          "SELECT Lieder.Tonart, Count(*) AS [Anzahl] FROM [Lieder] WHERE ((Lieder.ID)>1) GROUP BY Lieder.Tonart "
+          "HAVING ((Count(*))>1) ORDER BY Lieder.Tonart DESC, Count(*)"},
+  SqlCase{"OneJoin", {Source("Autoren"), Source("Lieder"), Column("Lieder.Titel"),
+                      Join(2, "Autoren", "Lieder", "Autoren.ID = Lieder.AutorID")},
+          "SELECT Lieder.Titel FROM ([Autoren] LEFT JOIN [Lieder] ON Autoren.ID = Lieder.AutorID)"},
+  // Three tables: the second join row joins the third table to the first two.
+  SqlCase{"NestedJoins", {Source("A"), Source("B"), Source("C"), Column("A.x"), Join(1, "A", "B", "A.id = B.a"),
+                          Join(3, "C", "B", "C.id = B.c")},
+          "SELECT A.x FROM ([C] RIGHT JOIN ([A] INNER JOIN [B] ON A.id = B.a) ON C.id = B.c)"},
+  // A second join row between tables already joined adds to that join's condition.
+  SqlCase{"TwoConditionsOfOneJoin", {Source("A"), Source("B"), Column("A.x"), Join(1, "A", "B", "A.id = B.a"),
+                                     Join(1, "A", "B", "A.k = B.k")},
+          "SELECT A.x FROM ([A] INNER JOIN [B] ON A.id = B.a AND A.k = B.k)"},
+  SqlCase{"UnjoinedTables", {Source("A"), Source("B"), Column("A.x")}, "SELECT A.x FROM [A], [B]"},
+  SqlCase{"Subquery", {Predicate(1), {5, 0, {}, "X", "SELECT * FROM Lieder"}},
+          "SELECT * FROM (SELECT * FROM Lieder) AS [X]"}),
   [](const testing::TestParamInfo<SqlCase> &info) { return std::string(info.param.name); });

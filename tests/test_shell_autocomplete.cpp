@@ -96,6 +96,19 @@ TEST_F(ShellAutoCompleteTest, ChoosingASuggestionPutsItIntoTheEdit) {
   EXPECT_EQ(Suggestions(edit), QStringList{});
 }
 
+// The list is a window of its own; without care it would show the desktop's
+// font beside an edit in another.
+TEST_F(ShellAutoCompleteTest, TheListShowsTheEditsFont) {
+  TACEdit edit;
+  FillFruit(edit);
+  edit.setFont(QFont(QStringLiteral("Liberation Serif"), 17));
+  edit.show();
+  QTest::keyClicks(&edit, "b");
+  const QAbstractItemView *popup = edit.findChild<QCompleter *>()->popup();
+  ASSERT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->font().toString(), edit.font().toString());
+}
+
 TEST_F(ShellAutoCompleteTest, DisabledCompletionOffersNothingUntilEnabledAgain) {
   TACEdit edit;
   FillFruit(edit);

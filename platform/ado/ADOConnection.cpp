@@ -9,15 +9,21 @@ TADOConnection::~TADOConnection() = default;
 void TADOConnection::SetConnectionString(std::string_view connectionString) {
   Close();
   FConnectionString = connectionString;
+  FFileName = DataSourceOf(FConnectionString);
+}
+
+void TADOConnection::SetDatabaseFile(const std::filesystem::path &fileName) {
+  Close();
+  FConnectionString = JetConnectionString(fileName);
+  FFileName = fileName;
 }
 
 void TADOConnection::Open() {
   if (FDatabase)
     return;
-  const std::filesystem::path fileName = DataSourceOf(FConnectionString);
-  if (fileName.empty())
-    throw EDatabaseError("The connection string names no database file (\"Data Source=\").");
-  FDatabase = std::make_unique<TIsolatedDatabase>(fileName);
+  if (FFileName.empty())
+    throw EDatabaseError("Die Verbindungszeichenfolge nennt keine Datenbankdatei (\"Data Source=\").");
+  FDatabase = std::make_unique<TIsolatedDatabase>(FFileName);
 }
 
 void TADOConnection::Close() { FDatabase.reset(); }

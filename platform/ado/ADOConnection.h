@@ -2,6 +2,7 @@
 // TADOConnection: the connection to one Access file, opened read-only when
 // first used; it lists the file's tables and views and opens them for TADOTable.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,15 +18,20 @@ public:
   TADOConnection(const TADOConnection &) = delete;
   TADOConnection &operator=(const TADOConnection &) = delete;
 
-  // Kept for the next open; an open connection closes first.
+  // Kept for the next open; an open connection closes first. The file is the
+  // one its "Data Source=" names.
   void SetConnectionString(std::string_view connectionString);
+  // The same for a database file: the connection string names it
+  // (JetConnectionString), and the file is kept as given beside it, so that
+  // any name the file system allows opens, ";" and "=" in it too.
+  void SetDatabaseFile(const std::filesystem::path &fileName);
   const std::string &ConnectionString() const { return FConnectionString; }
 
-  // Opens the file of the connection string's "Data Source=" read-only; nothing
-  // when already open. Raises EDatabaseError naming the file when it cannot.
+  // Opens the file read-only; nothing when already open. Raises
+  // EDatabaseError naming the file when it cannot.
   void Open();
   void Close();
-  bool Connected() const { return FDatabase != nullptr; }
+  bool Connected() const { return FDatabase != nullptr; } // for tests: a failed open leaves it closed
 
   // Replaces the list's content by the names of the tables, then the views,
   // each sorted by name (system tables never); opens the connection if closed.
@@ -36,5 +42,6 @@ public:
 
 private:
   std::string FConnectionString;
+  std::filesystem::path FFileName;
   std::unique_ptr<TIsolatedDatabase> FDatabase;
 };

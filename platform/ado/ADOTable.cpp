@@ -9,22 +9,25 @@ TADOTable::TADOTable(std::string name) : FName(std::move(name)) {}
 
 TADOTable::~TADOTable() = default;
 
-void TADOTable::Fail(const std::string &message) const { throw EDatabaseError(FName + ": " + message); }
+// A message names the table once it has one, else the component.
+void TADOTable::Fail(const std::string &message) const {
+  throw EDatabaseError((FTableName.empty() ? FName : "Tabelle " + Quoted(AnsiToUtf8(FTableName))) + ": " + message);
+}
 
 void TADOTable::CheckActive() const {
   if (!FActive)
-    Fail("Cannot perform this operation on a closed dataset");
+    Fail("Operation bei geschlossener Datenmenge nicht ausführbar.");
 }
 
 void TADOTable::CheckInactive() const {
   if (FActive)
-    Fail("Cannot perform this operation on an open dataset");
+    Fail("Operation bei geöffneter Datenmenge nicht ausführbar.");
 }
 
 void TADOTable::CheckField(int fieldIndex) const {
   CheckActive();
   if (fieldIndex < 0 || fieldIndex >= static_cast<int>(FFields.size()))
-    Fail("List index out of bounds (" + std::to_string(fieldIndex) + ")");
+    Fail("Listenindex überschreitet das Maximum (" + std::to_string(fieldIndex) + ").");
 }
 
 void TADOTable::SetTableName(std::string_view tableName) {
@@ -62,9 +65,16 @@ void TADOTable::Open() {
     // The count is the file's word: the snapshot reserves for no more rows
     // than it can trust.
     TCellSnapshot snapshot(fields.size(), FCellLimit, static_cast<std::size_t>(std::max(rows->RowCount(), 0)));
-    while (rows->Next())
-      snapshot.AddRow(
-          [&rows](std::size_t column) -> const AnsiString & { return rows->Value(static_cast<int>(column)); });
+    std::string incomplete;
+    try {
+      while (rows->Next()) // a row whose reading fails is not added
+        snapshot.AddRow(
+            [&rows](std::size_t column) -> const AnsiString & { return rows->Value(static_cast<int>(column)); },
+            [&rows](std::size_t column) { return rows->IsNull(static_cast<int>(column)); });
+    } catch (const EDatabaseError &error) {
+      incomplete = error.what();
+    }
+    FIncomplete = std::move(incomplete);
     FRecordCount = snapshot.RowCount();
     FSnapshot = std::move(snapshot);
     FRecord = 0;
@@ -82,6 +92,7 @@ void TADOTable::Close() {
   FFields.clear();
   FSnapshot = {};
   FRecordCount = 0;
+  FIncomplete.clear();
   FRows.reset();
   FOnRow = false;
 }
@@ -96,13 +107,15 @@ const TField *TADOTable::FindField(std::string_view fieldName) const {
 const TField &TADOTable::FieldByName(std::string_view fieldName) const {
   if (const TField *field = FindField(fieldName))
     return *field;
-  Fail("Field '" + AnsiToUtf8(fieldName) + "' not found");
+  Fail("Spalte " + Quoted(AnsiToUtf8(fieldName)) + " nicht gefunden.");
 }
 
 void TADOTable::First() {
   CheckActive();
   if (FCursorType == TCursorType::ctStatic) {
     FRecord = 0;
+    if (FRecordCount == 0 && !FIncomplete.empty())
+      throw EDatabaseError(FIncomplete);
   } else if (FMoved) {
     FRows = OpenRows();
     FOnRow = FRows->Next();
@@ -115,6 +128,8 @@ void TADOTable::Next() {
   if (FCursorType == TCursorType::ctStatic) {
     if (FRecord < FRecordCount)
       ++FRecord;
+    if (FRecord == FRecordCount && !FIncomplete.empty())
+      throw EDatabaseError(FIncomplete);
   } else if (FOnRow) {
     FOnRow = FRows->Next();
     FMoved = true;
@@ -132,22 +147,34 @@ int TADOTable::RecordCount() const {
   return FCursorType == TCursorType::ctStatic ? FRecordCount : FRows->RowCount();
 }
 
+void TADOTable::CheckRecord() const {
+  if (Eof())
+    Fail("Entweder BOF oder EOF ist True, oder der aktuelle Datensatz wurde gelöscht. "
+         "Der angeforderte Vorgang benötigt einen aktuellen Datensatz.");
+}
+
+bool TADOTable::IsNull(int fieldIndex) const {
+  CheckField(fieldIndex);
+  CheckRecord();
+  if (FCursorType != TCursorType::ctStatic)
+    return FRows->IsNull(fieldIndex);
+  return FSnapshot.IsNull(FRecord, static_cast<std::size_t>(fieldIndex));
+}
+
 AnsiString TADOTable::AsString(int fieldIndex) const {
   CheckField(fieldIndex);
-  if (Eof())
-    Fail("Either BOF or EOF is True, or the current record has been deleted. "
-         "Requested operation requires a current record.");
+  CheckRecord();
   if (FCursorType != TCursorType::ctStatic)
     return FRows->Value(fieldIndex);
   if (FSnapshot.IsCut(FRecord, static_cast<std::size_t>(fieldIndex)))
-    Fail("Das Feld '" + AnsiToUtf8(FFields[fieldIndex].FieldName()) + "' von Zeile " + std::to_string(FRecord + 1) +
-         " ist nur gek\xC3\xBCrzt geladen, f\xC3\xBCr die Anzeige");
+    Fail("Die Spalte " + Quoted(AnsiToUtf8(FFields[fieldIndex].FieldName())) + " von Zeile " +
+         std::to_string(FRecord + 1) + " ist nur gek\xC3\xBCrzt geladen, f\xC3\xBCr die Anzeige.");
   return AnsiString(FSnapshot.Cell(FRecord, static_cast<std::size_t>(fieldIndex)));
 }
 
 std::string_view TADOTable::Cell(int record, int fieldIndex) const {
   CheckField(fieldIndex);
   if (FCursorType != TCursorType::ctStatic || record < 0 || record >= FRecordCount)
-    Fail("No row " + std::to_string(record) + " in this cursor");
+    Fail("Keine Zeile " + std::to_string(record) + " in dieser Datenmenge.");
   return FSnapshot.Cell(record, static_cast<std::size_t>(fieldIndex));
 }

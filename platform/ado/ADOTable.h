@@ -1,6 +1,7 @@
 #pragma once
 // TADOTable: one table or view of a connection, read row by row. Its errors
-// carry its component name: "ADOTable1: Field 'Titel' not found".
+// name the table ("Tabelle 'Lieder': Spalte 'Titel' nicht gefunden."), or
+// the component ("ADOTable1: ...") while no table is named.
 
 #include <memory>
 #include <string>
@@ -47,7 +48,7 @@ public:
   void SetConnection(TADOConnection *connection) { FConnection = connection; }
   // Table name and cursor type can change only while the table is closed.
   void SetTableName(std::string_view tableName);
-  const AnsiString &TableName() const { return FTableName; }
+  const AnsiString &TableName() const { return FTableName; } // for tests: a name set stays while open
   void SetCursorType(TCursorType cursorType);
   TCursorType CursorType() const { return FCursorType; }
   // ctStatic keeps at most this many bytes of each value, for a grid that shows
@@ -55,7 +56,8 @@ public:
   void SetCellLimit(std::size_t bytes);
 
   // Opens the table and stands on its first row; nothing when already open.
-  // On failure the table stays closed.
+  // On failure the table stays closed, except that a static cursor whose rows
+  // could not all be read keeps those read (see Incomplete).
   void Open();
   // Nothing when already closed. A closed table has no fields.
   void Close();
@@ -64,12 +66,13 @@ public:
   const std::vector<TField> &Fields() const { return FFields; }
   // The field of that name, letter case ignored; nullptr when there is none.
   const TField *FindField(std::string_view fieldName) const;
-  // As FindField, but raises "<Name>: Field '<name>' not found".
+  // As FindField, but raises "Tabelle '<table>': Spalte '<name>' nicht gefunden.".
   const TField &FieldByName(std::string_view fieldName) const;
 
-  // Row moves; on a closed table they raise "<Name>: Cannot perform this
-  // operation on a closed dataset". Eof is set once the last row is passed, at
-  // once for an empty table.
+  // Row moves; on a closed table they raise "...: Operation bei geschlossener
+  // Datenmenge nicht ausführbar.". Eof is set once the last row is passed, at
+  // once for an empty table. Where a static cursor's rows are incomplete, the
+  // move past its last row (First, when it has none) raises Incomplete's error.
   void First();
   void Next();
   bool Eof() const;
@@ -77,8 +80,14 @@ public:
   // The number of rows; -1 when not known before reading (a view read forward-only).
   int RecordCount() const;
 
+  // Why a static cursor holds fewer rows than the table (the error that ended
+  // its reading, naming the table and the file); empty when it holds them all.
+  const std::string &Incomplete() const { return FIncomplete; }
+
   // The value of a field of the current row as Windows-1252 text (DB.h).
   AnsiString AsString(int fieldIndex) const;
+  // Whether that value is NULL (AsString gives the empty text for it).
+  bool IsNull(int fieldIndex) const;
 
   // A static cursor's value at any row, for the grid (cut to the cell limit);
   // valid while the table is open.
@@ -89,6 +98,7 @@ private:
   void CheckInactive() const;
   void CheckField(int fieldIndex) const;
   [[noreturn]] void Fail(const std::string &message) const;
+  void CheckRecord() const;
   std::unique_ptr<TIsolatedRows> OpenRows();
 
   std::string FName;
@@ -103,6 +113,7 @@ private:
   TCellSnapshot FSnapshot;
   int FRecordCount = 0;
   int FRecord = 0;
+  std::string FIncomplete;
 
   // ctOpenForwardOnly: the reader, whether it stands on a row, and whether it
   // has moved past the first (First then starts it again).

@@ -12,8 +12,9 @@ constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
 // claims; past it the row index grows as it is read.
 constexpr std::size_t kMostRowsReserved = 1 << 22;
 
-// A value's header: its length times two, plus one when it was cut, in 7-bit
-// groups (LEB128): a byte for values under 64 bytes, two under 8 KiB.
+// A value's header: its length times four, plus two when it is NULL, plus one
+// when it was cut, in 7-bit groups (LEB128): a byte for values under 32
+// bytes, two under 4 KiB.
 std::size_t HeaderSize(std::uint64_t header) {
   std::size_t size = 1;
   for (; header >= 0x80; header >>= 7)
@@ -30,7 +31,7 @@ TCellSnapshot::TCellSnapshot(std::size_t columns, std::size_t keptBytes, std::si
 
 std::size_t TCellSnapshot::StoredSize(std::size_t valueSize) const {
   const std::size_t kept = std::min(valueSize, FKeptBytes);
-  return HeaderSize(std::uint64_t{kept} << 1) + kept;
+  return HeaderSize(std::uint64_t{kept} << 2) + kept;
 }
 
 char *TCellSnapshot::RowSpace(std::size_t size) {
@@ -45,9 +46,9 @@ char *TCellSnapshot::RowSpace(std::size_t size) {
   return at;
 }
 
-char *TCellSnapshot::Store(char *at, std::string_view value) const {
+char *TCellSnapshot::Store(char *at, std::string_view value, bool null) const {
   const std::size_t kept = std::min(value.size(), FKeptBytes);
-  std::uint64_t header = std::uint64_t{kept} << 1 | (kept < value.size() ? 1 : 0);
+  std::uint64_t header = std::uint64_t{kept} << 2 | (null ? 2 : 0) | (kept < value.size() ? 1 : 0);
   for (; header >= 0x80; header >>= 7)
     *at++ = static_cast<char>(0x80 | (header & 0x7F));
   *at++ = static_cast<char>(header);
@@ -66,9 +67,9 @@ TCellSnapshot::TKept TCellSnapshot::Find(int row, std::size_t column) const {
       if (byte < 0x80)
         break;
     }
-    const std::size_t size = header >> 1;
+    const std::size_t size = header >> 2;
     if (skipped == column)
-      return {std::string_view(at, size), (header & 1) != 0};
+      return {std::string_view(at, size), (header & 1) != 0, (header & 2) != 0};
     at += size;
   }
 }

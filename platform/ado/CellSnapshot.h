@@ -20,14 +20,14 @@ public:
   TCellSnapshot(std::size_t columns, std::size_t keptBytes, std::size_t expectedRows);
 
   // Adds a row: `valueOf(column)` gives each of its `Columns()` values as
-  // something that converts to std::string_view.
-  template <typename ValueOf> void AddRow(const ValueOf &valueOf) {
+  // something that converts to std::string_view, `isNull(column)` whether it is NULL.
+  template <typename ValueOf, typename IsNull> void AddRow(const ValueOf &valueOf, const IsNull &isNull) {
     std::size_t size = 0;
     for (std::size_t column = 0; column < FColumns; ++column)
       size += StoredSize(std::string_view(valueOf(column)).size());
     char *at = RowSpace(size);
     for (std::size_t column = 0; column < FColumns; ++column)
-      at = Store(at, valueOf(column));
+      at = Store(at, valueOf(column), isNull(column));
   }
 
   int RowCount() const { return static_cast<int>(FRowStarts.size()); }
@@ -36,15 +36,17 @@ public:
   std::string_view Cell(int row, std::size_t column) const { return Find(row, column).Text; }
   // Whether the value was longer than what is kept.
   bool IsCut(int row, std::size_t column) const { return Find(row, column).Cut; }
+  bool IsNull(int row, std::size_t column) const { return Find(row, column).Null; }
 
 private:
   struct TKept {
     std::string_view Text;
     bool Cut;
+    bool Null;
   };
   std::size_t StoredSize(std::size_t valueSize) const;
   char *RowSpace(std::size_t size);
-  char *Store(char *at, std::string_view value) const;
+  char *Store(char *at, std::string_view value, bool null) const;
   TKept Find(int row, std::size_t column) const;
 
   std::size_t FColumns = 0;

@@ -16,3 +16,7 @@ std::string DateTimeText(double accessDate);
 
 // The bytes in upper-case hexadecimal.
 std::string HexText(const unsigned char *bytes, std::size_t count);
+
+// 16 bytes of a GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}": the first
+// three groups little-endian numbers, the last two the bytes as stored.
+std::string GuidText(const unsigned char *bytes);

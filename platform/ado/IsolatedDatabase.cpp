@@ -6,16 +6,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A reader that shows no progress for this long is taken to hang: reading one
-// row, or the catalog, takes milliseconds even for large files.
-constexpr std::chrono::seconds kReaderTimeout{5};
+// The jobs, as their first argument names them.
+constexpr std::string_view kTableNames = "tables"; // then the file
+constexpr std::string_view kRows = "rows";         // then the file and the table
 
 // What a reader may allocate: whole values of the file, several times over as
 // they are converted, and libmdb's own buffers besides.
-std::size_t MemoryAllowance(const fs::path &fileName) {
+TReaderLimits LimitsFor(const fs::path &fileName) {
   std::error_code unknown;
   const std::uintmax_t size = fs::file_size(fileName, unknown);
-  return (std::size_t{1} << 30) + 8 * static_cast<std::size_t>(unknown ? 0 : size);
+  TReaderLimits limits;
+  limits.Memory = (std::size_t{1} << 30) + 8 * static_cast<std::size_t>(unknown ? 0 : size);
+  return limits;
 }
 
 int Number(std::string_view text) {
@@ -24,7 +26,7 @@ int Number(std::string_view text) {
   return value;
 }
 
-// The first message of a rows reader: the row count, then each column's name
+// The first message of a rows job: the row count, then each column's name
 // and kind.
 TReaderMessage RowsHeader(const TMdbRows &rows) {
   TReaderMessage header{std::to_string(rows.RowCount())};
@@ -40,20 +42,32 @@ void SendRows(const fs::path &fileName, const AnsiString &tableName, TReaderChan
   const std::unique_ptr<TMdbRows> rows = database.OpenRows(tableName);
   channel.Send(RowsHeader(*rows));
   const int columns = static_cast<int>(rows->Columns().size());
-  TReaderMessage row(static_cast<std::size_t>(columns));
+  TReaderMessage row(static_cast<std::size_t>(columns) + 1);
+  std::string &nulls = row.back();
+  nulls.resize(static_cast<std::size_t>(columns));
   while (rows->Next()) {
-    for (int i = 0; i < columns; ++i)
+    for (int i = 0; i < columns; ++i) {
       row[static_cast<std::size_t>(i)] = rows->Value(i);
+      nulls[static_cast<std::size_t>(i)] = rows->IsNull(i) ? 1 : 0;
+    }
     channel.Send(row);
   }
 }
 
 } // namespace
 
+void RunReaderJob(TReaderChannel &channel, const std::vector<std::string> &arguments) {
+  if (arguments.size() == 2 && arguments[0] == kTableNames)
+    channel.Send(TMdbDatabase(arguments[1]).TableNames());
+  else if (arguments.size() == 3 && arguments[0] == kRows)
+    SendRows(arguments[1], arguments[2], channel);
+  else
+    throw std::invalid_argument("no such job");
+}
+
 TIsolatedDatabase::TIsolatedDatabase(const fs::path &fileName) : FFileName(fileName) {
-  TReaderProcess reader(Quoted(fileName.string()), MemoryAllowance(fileName),
-                        [&fileName](TReaderChannel &channel) { channel.Send(TMdbDatabase(fileName).TableNames()); },
-                        kReaderTimeout);
+  TReaderProcess reader("Die Datei " + Quoted(fileName.string()), {std::string(kTableNames), fileName.string()},
+                        LimitsFor(fileName));
   if (std::optional<TReaderMessage> names = reader.Receive())
     FTableNames = std::move(*names);
 }
@@ -63,18 +77,27 @@ std::unique_ptr<TIsolatedRows> TIsolatedDatabase::OpenRows(std::string_view tabl
 }
 
 TIsolatedRows::TIsolatedRows(const fs::path &fileName, std::string_view tableName)
-    : FReader("the table " + Quoted(AnsiToUtf8(tableName)) + " in " + Quoted(fileName.string()),
-              MemoryAllowance(fileName),
-              [&fileName, table = AnsiString(tableName)](TReaderChannel &channel) {
-                SendRows(fileName, table, channel);
-              },
-              kReaderTimeout) {
+    : FReader("Die Tabelle " + Quoted(AnsiToUtf8(tableName)) + " in " + Quoted(fileName.string()),
+              {std::string(kRows), fileName.string(), std::string(tableName)}, LimitsFor(fileName)) {
   const std::optional<TReaderMessage> header = FReader.Receive();
   if (!header || header->empty())
-    throw EDatabaseError("Cannot read the table " + Quoted(AnsiToUtf8(tableName)) + ".");
+    throw EDatabaseError("Die Tabelle " + Quoted(AnsiToUtf8(tableName)) + " in " + Quoted(fileName.string()) +
+                         " kann nicht gelesen werden.");
   FRowCount = Number(header->front());
   for (std::size_t i = 1; i + 1 < header->size(); i += 2)
     FColumns.push_back({(*header)[i], static_cast<TFieldType>(Number((*header)[i + 1]))});
 }
 
-bool TIsolatedRows::Next() { return FReader.Receive(FRow); }
+bool TIsolatedRows::Next() {
+  if (!FReader.Receive(FRow))
+    return false;
+  if (FRow.size() != FColumns.size() + 1 || FRow.back().size() != FColumns.size())
+    throw EDatabaseError("Die Tabelle kann nicht gelesen werden: eine Zeile kam ohne alle ihre Werte.");
+  return true;
+}
+
+std::size_t TIsolatedRows::CheckedColumn(int column) const {
+  if (column < 0 || static_cast<std::size_t>(column) >= FColumns.size())
+    throw EDatabaseError("Die Tabelle hat keine Spalte " + std::to_string(column) + ".");
+  return static_cast<std::size_t>(column);
+}

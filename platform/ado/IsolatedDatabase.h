@@ -1,12 +1,19 @@
 #pragma once
-// The Access file read as TMdbDatabase reads it, but by reader processes
-// (ReaderProcess.h): libmdb crashes or loops forever on some damaged files, and
-// then only the reader goes, while the caller gets an EDatabaseError naming the
-// file. Opening lists the tables and views at once; each table opened streams
-// its rows from a reader of its own, so memory does not grow with the table.
+// The Access file read as TMdbDatabase reads it, but in reader processes
+// (ReaderProcess.h): libmdb crashes or loops forever on some damaged files,
+// and then only the reader goes, while the caller gets an EDatabaseError
+// naming the file. Opening lists the tables and views at once; each table
+// opened streams its rows from a reader of its own, so memory does not grow
+// with the table.
+//
+// A layer of its own because it holds both ends of the readers' jobs: what
+// the caller asks for here, and what tabulift-reader answers (RunReaderJob),
+// each message encoded and decoded in this one file. The connection and the
+// table above know tables, names and rows, nothing of processes or messages.
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,11 +44,18 @@ public:
   const std::vector<TMdbColumn> &Columns() const { return FColumns; }
   int RowCount() const { return FRowCount; }
   bool Next();
-  const AnsiString &Value(int column) const { return FRow.at(static_cast<std::size_t>(column)); }
+  const AnsiString &Value(int column) const { return FRow.at(CheckedColumn(column)); }
+  bool IsNull(int column) const { return FRow.back().at(CheckedColumn(column)) != 0; }
 
 private:
+  std::size_t CheckedColumn(int column) const;
+
   TReaderProcess FReader;
   std::vector<TMdbColumn> FColumns;
   int FRowCount = -1;
-  TReaderMessage FRow;
+  TReaderMessage FRow; // the values, then one byte per value: 1 where it is NULL
 };
+
+// The reader's side: does the job that `arguments` name, as TIsolatedDatabase
+// and TIsolatedRows ask for it.
+void RunReaderJob(TReaderChannel &channel, const std::vector<std::string> &arguments);

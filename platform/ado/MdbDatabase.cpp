@@ -3,7 +3,6 @@
 // finds its guard set and adds nothing.
 #include <glib.h>
 #include <mdbtools.h>
-#include <mdbsql.h>
 
 #include "platform/ado/MdbDatabase.h"
 
@@ -19,32 +18,12 @@
 
 #include "platform/ado/FieldText.h"
 #include "platform/ado/SavedQuery.h"
+#include "platform/ado/ViewRows.h"
+#include "platform/sql/SqlTypes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// libmdb reports trouble with fprintf(stderr, ...) and perror(), straight to
-// the user's terminal, and has no switch to stop it. The GNU C library lets a
-// program assign stderr (an ordinary variable there), so each call into libmdb
-// runs with it pointed at /dev/null and restores it afterwards: a pointer swap
-// per call, where redirecting descriptor 2 would cost two system calls per row.
-// Either way assumes that no other thread writes to stderr meanwhile; the data
-// layer runs on one thread.
-class QuietStderr {
-public:
-  QuietStderr() : FSaved(stderr) {
-    static FILE *const sink = std::fopen("/dev/null", "w");
-    if (sink)
-      stderr = sink;
-  }
-  ~QuietStderr() { stderr = FSaved; }
-  QuietStderr(const QuietStderr &) = delete;
-  QuietStderr &operator=(const QuietStderr &) = delete;
-
-private:
-  FILE *FSaved;
-};
 
 struct HandleClose {
   void operator()(MdbHandle *mdb) const { mdb_close(mdb); }
@@ -56,23 +35,10 @@ struct TableDefFree {
 };
 using TableDef = std::unique_ptr<MdbTableDef, TableDefFree>;
 
-// The handle belongs to the reader, not to the query, which would close it.
-// The query's conditions moved to its table, which does not free them.
-struct SqlExit {
-  void operator()(MdbSQL *sql) const {
-    if (sql->cur_table && sql->cur_table->sarg_tree) {
-      mdb_sql_free_tree(sql->cur_table->sarg_tree);
-      sql->cur_table->sarg_tree = nullptr;
-    }
-    sql->mdb = nullptr;
-    mdb_sql_exit(sql);
-  }
-};
-using Sql = std::unique_ptr<MdbSQL, SqlExit>;
-
 std::string Damaged(std::string_view what, const std::string &fileName) {
-  return what.empty() ? "The database " + Quoted(fileName) + " is damaged and cannot be read."
-                      : "The table " + Quoted(what) + " in " + Quoted(fileName) + " is damaged and cannot be read.";
+  return what.empty() ? "Die Datenbank " + Quoted(fileName) + " ist beschädigt und kann nicht gelesen werden."
+                      : "Die Tabelle " + Quoted(what) + " in " + Quoted(fileName) +
+                            " ist beschädigt und kann nicht gelesen werden.";
 }
 
 // Text comes from libmdb in UTF-8 whatever MDBICONV says, and Jet 3 files are
@@ -91,16 +57,8 @@ Handle CloneHandle(MdbHandle *mdb) {
   return clone;
 }
 
-// Most values are plain ASCII, the same bytes in both encodings; only the rest
-// needs a conversion.
-AnsiString ToAnsi(std::string utf8) {
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return utf8;
-  return Utf8ToAnsi(utf8);
-}
-
 bool SameName(std::string_view utf8Name, std::string_view ansiName) {
-  return AnsiSameText(ToAnsi(std::string(utf8Name)), ansiName);
+  return AnsiSameText(Utf8ToAnsi(utf8Name), ansiName);
 }
 
 std::string Taken(char *text) {
@@ -133,6 +91,80 @@ TFieldType FieldTypeOf(const MdbColumn *column) {
 // the place from the row as stored and would read past the page.
 struct EDamagedRow {};
 
+// Text as stored (Jet 4: UTF-16, perhaps compressed; Jet 3: code page 1252)
+// in UTF-8, converted straight into a buffer kept for it: no buffer of
+// libmdb's size allocated and copied per value. A stored byte gives at most
+// three UTF-8 bytes.
+std::string StoredText(MdbHandle *mdb, std::string_view stored) {
+  thread_local std::string buffer;
+  buffer.resize(3 * stored.size() + 16);
+  const int size = mdb_unicode2ascii(mdb, stored.data(), stored.size(), buffer.data(), buffer.size());
+  return buffer.substr(0, static_cast<std::size_t>(std::max(size, 0)));
+}
+
+// A memo's head in the row: its length in the low 30 bits, where it is kept
+// in the top two, a pointer (row number, then page) to its first piece
+// elsewhere, four bytes unused; then, for a memo kept in the row, the memo.
+constexpr std::size_t kMemoHead = 12;
+constexpr std::uint32_t kMemoLength = 0x3FFFFFFF;
+constexpr std::uint32_t kMemoKind = 0xC0000000;
+constexpr std::uint32_t kMemoInRow = 0x80000000;
+constexpr std::uint32_t kMemoOnOnePage = 0x40000000; // the piece is the memo
+constexpr std::uint32_t kMemoOnPages = 0;            // each piece begins with the pointer to the next
+
+// The row that a memo's pointer leads to, checked to lie in the file and in
+// its page: libmdb reads a page past the file's end as the page it read last.
+std::string_view MemoPiece(MdbHandle *mdb, std::uint32_t pointer, std::size_t fileSize) {
+  void *page = nullptr;
+  int offset = 0;
+  std::size_t size = 0;
+  const std::size_t pageSize = static_cast<std::size_t>(mdb->fmt->pg_size);
+  if ((pointer >> 8) == 0 || (pointer >> 8) >= fileSize / pageSize ||
+      mdb_find_pg_row(mdb, static_cast<int>(pointer), &page, &offset, &size) != 0 || offset < 0 ||
+      static_cast<std::size_t>(offset) + size > pageSize || static_cast<unsigned char *>(page)[0] != 0x01)
+    throw EDamagedRow();
+  return {static_cast<const char *>(page) + offset, size};
+}
+
+// The stored bytes of a memo whose head is at `head`, `fieldSize` bytes of the
+// row its field. libmdb's own reader takes the head's top byte for flags and
+// gives nothing for a memo of 16 MiB or more, and gives a memo whose pages
+// are missing wrong; here each piece is checked.
+std::string StoredMemo(MdbHandle *mdb, const unsigned char *head, std::size_t fieldSize, std::size_t fileSize) {
+  const std::uint32_t lengthAndKind = static_cast<std::uint32_t>(mdb_get_int32(const_cast<unsigned char *>(head), 0));
+  const std::size_t length = lengthAndKind & kMemoLength;
+  if (length == 0)
+    return {};
+  if (length > fileSize)
+    throw EDamagedRow(); // no memo is longer than the file
+  std::uint32_t pointer = static_cast<std::uint32_t>(mdb_get_int32(const_cast<unsigned char *>(head), 4));
+  switch (lengthAndKind & kMemoKind) {
+  case kMemoInRow:
+    if (fieldSize < kMemoHead + length)
+      throw EDamagedRow();
+    return std::string(reinterpret_cast<const char *>(head) + kMemoHead, length);
+  case kMemoOnOnePage: {
+    const std::string_view piece = MemoPiece(mdb, pointer, fileSize);
+    if (piece.size() < length)
+      throw EDamagedRow();
+    return std::string(piece.substr(0, length));
+  }
+  case kMemoOnPages: {
+    std::string stored;
+    stored.reserve(length);
+    while (stored.size() < length) {
+      const std::string_view piece = MemoPiece(mdb, pointer, fileSize);
+      if (piece.size() <= 4)
+        throw EDamagedRow();
+      pointer = static_cast<std::uint32_t>(mdb_get_int32(const_cast<char *>(piece.data()), 0));
+      stored.append(piece.substr(4, length - stored.size()));
+    }
+    return stored;
+  }
+  default: throw EDamagedRow();
+  }
+}
+
 // The value of a column of the row libmdb has just fetched, in UTF-8 (only the
 // text kinds hold anything beyond ASCII). `storedLimit` caps what a corrupt
 // length field can make us allocate: no value holds more bytes than the file.
@@ -155,34 +187,16 @@ std::string Utf8Value(MdbHandle *mdb, MdbColumn *column, std::size_t storedLimit
   case MDB_DATETIME: return DateTimeText(mdb_get_double(page, start));
   case MDB_MONEY: return Taken(mdb_money_to_string(mdb, start));
   case MDB_NUMERIC: return Taken(mdb_numeric_to_string(mdb, start, column->col_scale, column->col_prec));
-  case MDB_REPID: return Taken(mdb_uuid_to_string(page, start));
+  case MDB_REPID:
+    return length == 16 ? GuidText(page + start) : HexText(page + start, static_cast<std::size_t>(length));
   case MDB_BINARY: return HexText(page + start, static_cast<std::size_t>(length));
-  case MDB_TEXT: {
-    // At most 255 characters, converted straight from the row into a buffer
-    // kept for it: no buffer of libmdb's size allocated and copied per value.
-    // A stored byte gives at most three UTF-8 bytes.
-    thread_local std::string buffer;
-    buffer.resize(3 * static_cast<std::size_t>(length) + 16);
-    const int size = mdb_unicode2ascii(mdb, reinterpret_cast<const char *>(page + start),
-                                       static_cast<std::size_t>(length), buffer.data(), buffer.size());
-    return buffer.substr(0, static_cast<std::size_t>(std::max(size, 0)));
-  }
-  case MDB_MEMO: {
-    // libmdb converts into a buffer of "bind size" bytes and cuts what does not
-    // fit. libmdb sizes its own buffers by the bind size too (reading the
-    // catalog copies whole pages into them), so it is raised for this one
-    // value only, never lowered.
-    const std::size_t stored = static_cast<std::size_t>(mdb_get_int32(page, start)) & 0x3FFFFFFF;
-    if (stored == 0)
-      return {}; // libmdb would hand back its buffer unwritten, without an end
-    if (stored > storedLimit)
-      throw EDamagedRow(); // no memo is longer than the file
-    const std::size_t bindSize = mdb->bind_size;
-    mdb_set_bind_size(mdb, std::max(bindSize, 3 * stored + 16));
-    std::string text = Taken(mdb_col_to_string(mdb, page, start, column->col_type, length));
-    mdb_set_bind_size(mdb, bindSize);
-    return text;
-  }
+  case MDB_TEXT:
+    return StoredText(mdb,
+                      std::string_view(reinterpret_cast<const char *>(page + start), static_cast<std::size_t>(length)));
+  case MDB_MEMO:
+    if (length < static_cast<int>(kMemoHead))
+      throw EDamagedRow();
+    return StoredText(mdb, StoredMemo(mdb, page + start, static_cast<std::size_t>(length), storedLimit));
   default: return {};
   }
 }
@@ -190,7 +204,7 @@ std::string Utf8Value(MdbHandle *mdb, MdbColumn *column, std::size_t storedLimit
 AnsiString AnsiValue(MdbHandle *mdb, MdbColumn *column, std::size_t storedLimit) {
   std::string value = Utf8Value(mdb, column, storedLimit);
   const bool text = column->col_type == MDB_TEXT || column->col_type == MDB_MEMO;
-  return text ? ToAnsi(std::move(value)) : value;
+  return text ? Utf8ToAnsi(value) : value;
 }
 
 MdbColumn *ColumnAt(MdbTableDef *table, unsigned index) {
@@ -224,10 +238,127 @@ TableDef ReadTable(MdbCatalogEntry *entry) {
   return table;
 }
 
+// A row's slot on its data page: where the row begins, and two flags.
+constexpr unsigned kSlotStart = 0x1FFF;
+// Alone: the row grew and moved to another page; where it was, a pointer
+// (row number, then page) leads to its new place. With kSlotSkipped: deleted.
+constexpr unsigned kSlotMovedAway = 0x4000;
+// A moved row's new place, read through its old slot; or a deleted row.
+constexpr unsigned kSlotSkipped = 0x8000;
+// A moved row moves on when it grows again; a loop of pointers ends here.
+constexpr int kMovesFollowed = 8;
+constexpr unsigned char kDataPage = 0x01;
+
+// A table's rows in Access's order: its data pages in the order of its usage
+// map, on each page the rows by slot; a row that moved to another page comes
+// at its old slot. libmdb's own scan reads a moved row at its new place and
+// takes a page it cannot read for an empty one, and so loses rows silently;
+// here they are counted.
+class TTableScan {
+public:
+  explicit TTableScan(MdbTableDef *table) : FTable(table), FMdb(table->entry->mdb) {}
+
+  // Loads the next row into the table's columns; false past the last.
+  bool Next() {
+    for (;;) {
+      if (FRow >= FRows && !NextPage())
+        return false;
+      if (FMdb->cur_pg != FPage && !ReadPage(FPage)) {
+        FRow = FRows;
+        continue;
+      }
+      const unsigned slot = static_cast<unsigned>(mdb_get_int16(FMdb->pg_buf, SlotOffset(FRow)));
+      const unsigned row = FRow++;
+      if (slot & kSlotSkipped)
+        continue;
+      bool read = false;
+      if (slot & kSlotMovedAway) {
+        read = ReadMovedRow(slot & kSlotStart);
+        FMdb->cur_pg = 0; // the buffer holds another page now, or a part of one
+      } else {
+        read = mdb_read_row(FTable, row) != 0;
+      }
+      if (read) {
+        ++FRowsRead;
+        return true;
+      }
+    }
+  }
+
+  int RowsRead() const { return FRowsRead; }
+
+private:
+  int SlotOffset(unsigned row) const { return FMdb->fmt->row_count_offset + 2 + 2 * static_cast<int>(row); }
+
+  // Reads one of this table's data pages into libmdb's page buffer, with its
+  // number of slots; false for a page that is none.
+  bool ReadPage(std::uint32_t page) {
+    if (mdb_read_pg(FMdb, page) != FMdb->fmt->pg_size)
+      return false;
+    const unsigned rows = static_cast<unsigned>(mdb_get_int16(FMdb->pg_buf, FMdb->fmt->row_count_offset));
+    return FMdb->pg_buf[0] == kDataPage &&
+           static_cast<std::uint32_t>(mdb_get_int32(FMdb->pg_buf, 4)) == FTable->entry->table_pg &&
+           SlotOffset(rows) <= FMdb->fmt->pg_size;
+  }
+
+  bool NextPage() {
+    for (;;) {
+      const gint32 next = mdb_map_find_next(FMdb, FTable->usage_map, static_cast<unsigned>(FTable->map_sz), FPage);
+      if (next <= 0 || static_cast<std::uint32_t>(next) <= FPage) {
+        FRow = FRows = 0;
+        return false;
+      }
+      FPage = static_cast<std::uint32_t>(next);
+      FRow = 0;
+      FRows = ReadPage(FPage) ? static_cast<unsigned>(mdb_get_int16(FMdb->pg_buf, FMdb->fmt->row_count_offset)) : 0;
+      if (FRows > 0)
+        return true;
+    }
+  }
+
+  // Follows the pointer at `start` of the current page to the row's new
+  // place and loads the row from there (that page stays in the buffer).
+  bool ReadMovedRow(unsigned start) {
+    for (int move = 0; move < kMovesFollowed; ++move) {
+      if (start + 4 > static_cast<unsigned>(FMdb->fmt->pg_size))
+        break;
+      const std::uint32_t pointer = static_cast<std::uint32_t>(mdb_get_int32(FMdb->pg_buf, static_cast<int>(start)));
+      const unsigned row = pointer & 0xFF;
+      if (!ReadPage(pointer >> 8) ||
+          row >= static_cast<unsigned>(mdb_get_int16(FMdb->pg_buf, FMdb->fmt->row_count_offset)))
+        break;
+      const unsigned slot = static_cast<unsigned>(mdb_get_int16(FMdb->pg_buf, SlotOffset(row)));
+      if ((slot & (kSlotMovedAway | kSlotSkipped)) == kSlotMovedAway) {
+        start = slot & kSlotStart;
+        continue;
+      }
+      // libmdb takes the new place's flag for one of its own and reads the row.
+      return mdb_read_row(FTable, row) != 0;
+    }
+    return false;
+  }
+
+  MdbTableDef *FTable;
+  MdbHandle *FMdb;
+  std::uint32_t FPage = 0;
+  unsigned FRow = 0;
+  unsigned FRows = 0;
+  int FRowsRead = 0;
+};
+
+// Whether a scan that has ended read every row the table's definition counts.
+// A page that cannot be read or a moved row that is not found shows here; a
+// damaged usage map that names pages beyond the file, but loses no row, not.
+bool Complete(const TTableScan &scan, const MdbTableDef *table) {
+  return static_cast<long long>(scan.RowsRead()) >= static_cast<long long>(table->num_rows);
+}
+
 // mdb_read_catalog without the objects' property blobs (MSysObjects.LvProp):
 // nothing here needs them, and libmdb's parser of a damaged blob loops forever
 // or reads past its end. The entries are those libmdb would make.
-bool ReadCatalog(MdbHandle *mdb, std::size_t storedLimit) {
+enum class TCatalogRead { Read, Unrecognized, Incomplete };
+
+TCatalogRead ReadCatalog(MdbHandle *mdb, std::size_t storedLimit) {
   mdb_free_catalog(mdb);
   mdb->catalog = g_ptr_array_new();
   mdb->num_catalog = 0;
@@ -238,18 +369,19 @@ bool ReadCatalog(MdbHandle *mdb, std::size_t storedLimit) {
   std::strcpy(objects.object_name, "MSysObjects");
   TableDef table = ReadTable(&objects);
   if (!table)
-    return false;
+    return TCatalogRead::Unrecognized;
   MdbColumn *const id = ColumnNamed(table.get(), "Id");
   MdbColumn *const name = ColumnNamed(table.get(), "Name");
   MdbColumn *const type = ColumnNamed(table.get(), "Type");
   MdbColumn *const flags = ColumnNamed(table.get(), "Flags");
   if (!id || !name || !type || !flags)
-    return false;
+    return TCatalogRead::Unrecognized;
   const auto number = [mdb, storedLimit](MdbColumn *column) {
     return std::atol(Utf8Value(mdb, column, storedLimit).c_str());
   };
+  TTableScan scan(table.get());
   try {
-    while (mdb_fetch_row(table.get())) {
+    while (scan.Next()) {
       const std::string objectName = Utf8Value(mdb, name, storedLimit);
       const long objectType = number(type), objectId = number(id), objectFlags = number(flags);
       auto *entry = g_new0(MdbCatalogEntry, 1);
@@ -262,9 +394,9 @@ bool ReadCatalog(MdbHandle *mdb, std::size_t storedLimit) {
       ++mdb->num_catalog;
     }
   } catch (const EDamagedRow &) {
-    return false;
+    return TCatalogRead::Unrecognized;
   }
-  return true;
+  return Complete(scan, table.get()) ? TCatalogRead::Read : TCatalogRead::Incomplete;
 }
 
 bool IsUserTable(MdbCatalogEntry *entry) {
@@ -292,7 +424,8 @@ QueryParts ReadQueryParts(MdbHandle *mdb, std::size_t storedLimit) {
     return parts;
   const auto text = [mdb, storedLimit](MdbColumn *column) { return Utf8Value(mdb, column, storedLimit); };
   const auto number = [&text](MdbColumn *column) { return std::atol(text(column).c_str()); };
-  while (mdb_fetch_row(table.get())) {
+  TTableScan scan(table.get());
+  while (scan.Next()) {
     TQueryPart part;
     part.Attribute = static_cast<int>(number(attribute));
     part.Flag = static_cast<int>(number(flag));
@@ -301,6 +434,8 @@ QueryParts ReadQueryParts(MdbHandle *mdb, std::size_t storedLimit) {
     part.Expression = text(expression);
     parts[static_cast<unsigned long>(number(objectId)) & 0x00FFFFFF].push_back(std::move(part));
   }
+  if (!Complete(scan, table.get()))
+    throw EDamagedRow();
   return parts;
 }
 
@@ -349,17 +484,19 @@ struct TMdbDatabase::Impl {
 
 struct TMdbRows::Impl {
   Handle mdb;                       // this reader's own handle on the file
-  TableDef table;                   // the table read, unless a query owns it
-  Sql query;                        // the query of a view; owns its table
-  MdbTableDef *source = nullptr;    // where the rows come from
+  TableDef table;                   // the table read
+  std::unique_ptr<TViewRows> view;  // or the view run
+  MdbTableDef *source = nullptr;    // where a table's rows come from
   std::vector<MdbColumn *> sourceColumns;
   std::vector<TMdbColumn> columns;
   std::size_t fileSize = 0;
   std::string damaged; // the error for a row that cannot be read
+  std::unique_ptr<TTableScan> scan; // a table's rows, counted
+  std::string incomplete;           // the error for rows missing at the end
 
   void AddColumn(MdbColumn *column) {
     sourceColumns.push_back(column);
-    columns.push_back({ToAnsi(column->name), FieldTypeOf(column)});
+    columns.push_back({Utf8ToAnsi(column->name), FieldTypeOf(column)});
   }
 };
 
@@ -371,37 +508,38 @@ TMdbDatabase::TMdbDatabase(const fs::path &fileName) : d(std::make_unique<Impl>(
   if (descriptor >= 0)
     ::close(descriptor);
   if (error == ENOENT)
-    throw EDatabaseError("Could not find file " + Quoted(fileName.string()) + ".");
+    throw EDatabaseError("Die Datei " + Quoted(fileName.string()) + " wurde nicht gefunden.");
   if (error != 0)
-    throw EDatabaseError("Cannot open file " + Quoted(fileName.string()) + ": " + std::strerror(error) + ".");
+    throw EDatabaseError("Die Datei " + Quoted(fileName.string()) + " kann nicht geöffnet werden: " + std::strerror(error) + ".");
   d->fileName = fileName.string();
   d->fileSize = static_cast<std::size_t>(status.st_size);
 
-  QuietStderr quiet;
   d->mdb.reset(mdb_open(fileName.c_str(), MDB_NOFLAGS));
   if (!d->mdb)
-    throw EDatabaseError("Unrecognized database format " + Quoted(fileName.string()) + ".");
+    throw EDatabaseError("Nicht erkanntes Datenbankformat " + Quoted(fileName.string()) + ".");
   ReadTextAsUtf8(d->mdb.get());
   // Access writes whole pages; a file cut short would lose rows without a word,
   // as libmdb takes a page it cannot read for an empty one.
   if (d->fileSize % static_cast<std::size_t>(d->mdb->fmt->pg_size) != 0)
     throw EDatabaseError(Damaged({}, d->fileName));
-  if (!ReadCatalog(d->mdb.get(), d->fileSize))
-    throw EDatabaseError("Unrecognized database format " + Quoted(fileName.string()) + ".");
+  const TCatalogRead catalog = ReadCatalog(d->mdb.get(), d->fileSize);
+  if (catalog == TCatalogRead::Unrecognized)
+    throw EDatabaseError("Nicht erkanntes Datenbankformat " + Quoted(fileName.string()) + ".");
+  if (catalog == TCatalogRead::Incomplete)
+    throw EDatabaseError(Damaged({}, d->fileName));
 }
 
 TMdbDatabase::~TMdbDatabase() = default;
 
 std::vector<AnsiString> TMdbDatabase::TableNames() const {
-  QuietStderr quiet;
   const QueryParts queries = d->Queries();
   std::vector<AnsiString> tables, views;
   for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
     MdbCatalogEntry *entry = EntryAt(d->mdb.get(), i);
     if (IsUserTable(entry))
-      tables.push_back(ToAnsi(entry->object_name));
+      tables.push_back(Utf8ToAnsi(entry->object_name));
     else if (d->IsView(entry, queries))
-      views.push_back(ToAnsi(entry->object_name));
+      views.push_back(Utf8ToAnsi(entry->object_name));
   }
   SortByName(tables);
   SortByName(views);
@@ -410,12 +548,13 @@ std::vector<AnsiString> TMdbDatabase::TableNames() const {
 }
 
 std::unique_ptr<TMdbRows> TMdbDatabase::OpenRows(std::string_view tableName) const {
-  QuietStderr quiet;
   const QueryParts queries = d->Queries();
   const int index = d->Find(tableName, queries);
-  if (index < 0)
-    throw EDatabaseError("Cannot find the input table or query " + Quoted(AnsiToUtf8(tableName)) +
-                         ". Make sure it exists and that its name is spelled correctly.");
+  if (index < 0) {
+    QuerySql(AnsiToUtf8(tableName)); // a query that is no view says why it cannot be read
+    throw EDatabaseError("Die Tabelle oder Abfrage " + Quoted(AnsiToUtf8(tableName)) + " wurde in " +
+                         Quoted(d->fileName) + " nicht gefunden.");
+  }
 
   auto rows = std::make_unique<TMdbRows::Impl>();
   rows->mdb = CloneHandle(d->mdb.get());
@@ -427,32 +566,45 @@ std::unique_ptr<TMdbRows> TMdbDatabase::OpenRows(std::string_view tableName) con
     if (!rows->table)
       throw EDatabaseError(rows->damaged);
     rows->source = rows->table.get();
+    rows->scan = std::make_unique<TTableScan>(rows->source);
+    rows->incomplete = "Tabelle " + Quoted(entry->object_name) + " in " + Quoted(d->fileName) + ": ";
     for (unsigned i = 0; i < ColumnCount(rows->source); ++i)
       rows->AddColumn(ColumnAt(rows->source, i));
     return std::make_unique<TMdbRows>(std::move(rows));
   }
 
-  const std::string cannotRun = "Cannot run the query " + Quoted(entry->object_name);
-  const TViewSql view = ViewSql(PartsOf(queries, entry));
-  if (view.Sql.empty())
-    throw EDatabaseError(cannotRun + ": " + view.Obstacle + ".");
-  rows->query.reset(mdb_sql_init());
-  rows->query->mdb = rows->mdb.get();
-  if (!mdb_sql_run_query(rows->query.get(), view.Sql.c_str()) || !rows->query->cur_table)
-    throw EDatabaseError(cannotRun + " (" + view.Sql + "): " + mdb_sql_last_error(rows->query.get()) + ".");
-  rows->source = rows->query->cur_table;
-  // libmdbsql binds every column to a buffer of its own, which would cut memos;
-  // values are read from the row instead, as for a table.
-  for (unsigned i = 0; i < ColumnCount(rows->source); ++i) {
-    ColumnAt(rows->source, i)->bind_ptr = nullptr;
-    ColumnAt(rows->source, i)->len_ptr = nullptr;
-  }
-  for (unsigned i = 0; i < rows->query->num_columns; ++i) {
-    const auto *selected = static_cast<MdbSQLColumn *>(g_ptr_array_index(rows->query->columns, i));
-    if (MdbColumn *column = ColumnNamed(rows->source, selected->name))
-      rows->AddColumn(column);
-  }
+  rows->view = std::make_unique<TViewRows>(*this, entry->object_name);
+  rows->columns = rows->view->Columns();
   return std::make_unique<TMdbRows>(std::move(rows));
+}
+
+bool TMdbDatabase::HasTable(std::string_view tableName) const {
+  for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
+    MdbCatalogEntry *entry = EntryAt(d->mdb.get(), i);
+    if (IsUserTable(entry) && SameName(entry->object_name, tableName))
+      return true;
+  }
+  return false;
+}
+
+std::string TMdbDatabase::QuerySql(std::string_view utf8Name) const {
+  const QueryParts queries = d->Queries();
+  const AnsiString name = Utf8ToAnsi(utf8Name);
+  for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
+    MdbCatalogEntry *entry = EntryAt(d->mdb.get(), i);
+    if (entry->object_type != MDB_QUERY || !SameName(entry->object_name, name))
+      continue;
+    const std::vector<TQueryPart> &parts = PartsOf(queries, entry);
+    if (IsParameterQuery(parts))
+      throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) +
+                           " kann nicht ausgeführt werden: " + kMissingParameter);
+    if (!IsSelectQuery(static_cast<unsigned long>(entry->flags)))
+      throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) +
+                           " ist keine Auswahlabfrage (sondern eine Union-, Kreuztabellen-, Pass-Through- oder "
+                           "Aktionsabfrage); Tabulift kann sie nicht lesen.");
+    return ::QuerySql(parts);
+  }
+  return {};
 }
 
 TMdbRows::TMdbRows(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
@@ -461,15 +613,31 @@ TMdbRows::~TMdbRows() = default;
 
 const std::vector<TMdbColumn> &TMdbRows::Columns() const { return d->columns; }
 
-int TMdbRows::RowCount() const { return d->query ? -1 : static_cast<int>(d->source->num_rows); }
+int TMdbRows::RowCount() const { return d->view ? -1 : static_cast<int>(d->source->num_rows); }
 
 bool TMdbRows::Next() {
-  QuietStderr quiet;
-  return d->query ? mdb_sql_fetch_row(d->query.get(), d->source) : mdb_fetch_row(d->source);
+  if (d->view)
+    return d->view->Next();
+  if (d->scan->Next())
+    return true;
+  if (!Complete(*d->scan, d->source))
+    throw EDatabaseError(d->incomplete + std::to_string(d->source->num_rows) + " Zeilen erwartet, " +
+                         std::to_string(d->scan->RowsRead()) + " gelesen. Die Datei ist vermutlich beschädigt.");
+  return false;
+}
+
+// libmdb marks a NULL by placing the value at 0, where no value of a row is;
+// an empty text has its place in the row.
+bool TMdbRows::IsNull(int column) const {
+  if (d->view)
+    return d->view->IsNull(column);
+  const MdbColumn *value = d->sourceColumns.at(static_cast<std::size_t>(column));
+  return value->col_type != MDB_BOOL && value->cur_value_len == 0 && value->cur_value_start == 0;
 }
 
 AnsiString TMdbRows::Value(int column) const {
-  QuietStderr quiet;
+  if (d->view)
+    return d->view->Value(column);
   try {
     return AnsiValue(d->mdb.get(), d->sourceColumns.at(column), d->fileSize);
   } catch (const EDamagedRow &) {

@@ -28,8 +28,16 @@ public:
 
   // The rows of the table or view of that name (letter case ignored), read
   // from its first row on. Raises EDatabaseError naming the table when there is
-  // none of that name, and naming the view when libmdbsql cannot run it.
+  // none of that name, and naming the view when it cannot run.
   std::unique_ptr<TMdbRows> OpenRows(std::string_view tableName) const;
+
+  // Whether a user table of that name exists (letter case ignored).
+  bool HasTable(std::string_view tableName) const;
+
+  // The Access SQL of the saved select query of that UTF-8 name (letter case
+  // ignored); empty when there is none. Raises EDatabaseError for any other
+  // query: a parameter query with Jet's message for a missing parameter.
+  std::string QuerySql(std::string_view utf8Name) const;
 
 private:
   struct Impl;
@@ -56,11 +64,15 @@ public:
   // How many rows a table holds; -1 for a view, whose count is known only once read.
   int RowCount() const;
 
-  // Moves to the next row (the first one on the first call); false past the last.
+  // Moves to the next row (the first one on the first call), in Access's
+  // order; false past the last. A table whose definition counts more rows
+  // than could be read raises, past the last row read, EDatabaseError naming
+  // the table, the file and both counts.
   bool Next();
 
   // The value of a column of the current row as Windows-1252 text (see DB.h).
   AnsiString Value(int column) const;
+  bool IsNull(int column) const;
 
 private:
   std::unique_ptr<Impl> d;

@@ -1,6 +1,8 @@
 #include "platform/ado/ReaderProcess.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "platform/ado/DB.h"
@@ -35,10 +38,16 @@ constexpr std::size_t kFrameHead = 5;
 constexpr std::size_t kBlock = 64 * 1024;
 constexpr int kPipeSize = 1024 * 1024;
 
-// How a child that sent no error ends when it cannot go on.
+// How a reader that sent no error ends when it cannot go on.
 constexpr int kParentGone = 1;
 constexpr int kFailed = 2;
 constexpr int kOutOfMemory = 3;
+
+// The reader's end of the pipe, under this number in the reader.
+constexpr int kReaderDescriptor = 3;
+
+// The longest a reader waits between looks at its processor time.
+constexpr std::chrono::milliseconds kLookInterval{1000};
 
 void PutSize(std::string &out, std::size_t size) {
   for (int shift = 0; shift < 32; shift += 8)
@@ -90,49 +99,29 @@ void LimitResources([[maybe_unused]] std::size_t memoryAllowance) {
 #endif
 }
 
-// The child keeps only its end of the pipe: a reader started later must not
-// hold this one's pipe open. Its output goes nowhere; libmdb and glib write
-// warnings to it.
-void DetachChild(int descriptor, pid_t parent) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != parent)
-    _exit(kParentGone);
-  if (descriptor > 3)
-    close_range(3, static_cast<unsigned>(descriptor) - 1, 0);
-  close_range(static_cast<unsigned>(descriptor) + 1, ~0U, 0);
-  const int nowhere = open("/dev/null", O_WRONLY);
-  if (nowhere >= 0) {
-    dup2(nowhere, STDOUT_FILENO);
-    dup2(nowhere, STDERR_FILENO);
-    close(nowhere);
-  }
-  std::signal(SIGPIPE, SIG_DFL);
+template <typename Number> std::optional<Number> NumberIn(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
 }
 
-[[noreturn]] void RunChild(int descriptor, pid_t parent, std::size_t memoryAllowance,
-                           const TReaderProcess::TJob &job) {
-  DetachChild(descriptor, parent);
-  LimitResources(memoryAllowance);
-  TReaderChannel channel(descriptor);
-  try {
-    job(channel);
-  } catch (const EDatabaseError &error) {
-    channel.Fail(error.what());
-  } catch (const std::bad_alloc &) {
-    _exit(kOutOfMemory);
-  } catch (const std::exception &) {
-    _exit(kFailed);
-  }
-  channel.Flush();
-  _exit(0);
-}
-
-std::string Seconds(std::chrono::milliseconds timeout) {
-  const long long ms = timeout.count();
-  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms";
+std::string Duration(std::chrono::milliseconds duration) {
+  const long long ms = duration.count();
+  if (ms % 60000 == 0)
+    return std::to_string(ms / 60000) + (ms == 60000 ? " Minute" : " Minuten");
+  if (ms % 1000 == 0)
+    return std::to_string(ms / 1000) + (ms == 1000 ? " Sekunde" : " Sekunden");
+  return std::to_string(ms) + " ms";
 }
 
 } // namespace
+
+std::filesystem::path ReaderProgram() {
+  std::error_code unknown;
+  return std::filesystem::read_symlink("/proc/self/exe", unknown).parent_path() / "tabulift-reader";
+}
 
 void TReaderChannel::Put(char kind, const TReaderMessage &message) {
   std::size_t size = 0;
@@ -161,37 +150,66 @@ void TReaderChannel::Flush() {
   FBuffer.clear();
 }
 
-TReaderProcess::TReaderProcess(std::string subject, std::size_t memoryAllowance, const TJob &job,
-                               std::chrono::milliseconds timeout)
-    : FSubject(std::move(subject)), FTimeout(timeout) {
+// Arguments: the memory allowance in bytes, the caller's process id, then the job's.
+int RunReader(int argc, char **argv, const TReaderJob &job) {
+  const std::vector<std::string> arguments(argv + std::min(argc, 3), argv + argc);
+  const std::optional<std::size_t> allowance = argc >= 3 ? NumberIn<std::size_t>(argv[1]) : std::nullopt;
+  const std::optional<pid_t> parent = argc >= 3 ? NumberIn<pid_t>(argv[2]) : std::nullopt;
+  if (!allowance || !parent)
+    return kFailed;
+  // Ends with the caller, even in one of libmdb's loops, and only then or
+  // when the caller stops it: a terminal's Ctrl-C reaches the whole process
+  // group, and the caller, which gets it too, still takes the rows it needs.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != *parent)
+    return kParentGone;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    std::signal(signal, SIG_IGN);
+  LimitResources(*allowance);
+  TReaderChannel channel(kReaderDescriptor);
+  try {
+    job(channel, arguments);
+  } catch (const EDatabaseError &error) {
+    channel.Fail(error.what());
+  } catch (const std::bad_alloc &) {
+    return kOutOfMemory;
+  } catch (const std::exception &) {
+    return kFailed;
+  }
+  channel.Flush();
+  return 0;
+}
+
+TReaderProcess::TReaderProcess(std::string subject, const std::vector<std::string> &job, const TReaderLimits &limits,
+                               const std::filesystem::path &program)
+    : FSubject(std::move(subject)), FLimits(limits) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0)
-    throw EDatabaseError("Cannot read " + FSubject + ": " + std::strerror(errno) + ".");
+    throw EDatabaseError(FSubject + " kann nicht gelesen werden: " + std::strerror(errno) + ".");
   // Room for many blocks, so that the reader reads on while the rows before
   // are taken in; where the system allows less, the default serves.
   fcntl(ends[0], F_SETPIPE_SZ, kPipeSize);
-  const pid_t parent = getpid();
-  FChild = fork();
-  if (FChild == 0)
-    RunChild(ends[1], parent, memoryAllowance, job);
-  const int error = errno;
-  close(ends[1]);
-  if (FChild < 0) {
+  std::vector<std::string> arguments{program.string(), std::to_string(limits.Memory), std::to_string(getpid())};
+  arguments.insert(arguments.end(), job.begin(), job.end());
+  TChildSetup streams; // libmdb and glib write warnings to stdout and stderr: nowhere
+  streams.Passed = {{ends[1], kReaderDescriptor}};
+  try {
+    FChild.emplace(arguments, streams);
+  } catch (const std::system_error &error) {
     close(ends[0]);
-    throw EDatabaseError("Cannot read " + FSubject + ": " + std::strerror(error) + ".");
+    close(ends[1]);
+    throw EDatabaseError(FSubject + " kann nicht gelesen werden: das Leseprogramm " + Quoted(program.string()) +
+                         " startet nicht (" + std::strerror(error.code().value()) + ").");
   }
+  close(ends[1]);
   FDescriptor = ends[0];
+  FTimeOfProgress = std::chrono::steady_clock::now();
 }
 
 TReaderProcess::~TReaderProcess() { Stop(); }
 
 void TReaderProcess::Stop() {
-  if (FChild > 0) {
-    kill(FChild, SIGKILL);
-    while (waitpid(FChild, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    FChild = -1;
-  }
+  FChild.reset(); // kills and reaps a reader that still runs
   if (FDescriptor >= 0) {
     close(FDescriptor);
     FDescriptor = -1;
@@ -201,35 +219,46 @@ void TReaderProcess::Stop() {
 void TReaderProcess::Stopped(const std::string &why) {
   Stop();
   FEnded = true;
-  FError = "Cannot read " + FSubject + ": " + why + ". The file is probably damaged.";
+  FError = FSubject + " kann nicht gelesen werden: " + why + ". Die Datei ist vermutlich beschädigt.";
   throw EDatabaseError(FError);
 }
 
-// How the child ended, once it has closed the pipe: empty for a clean end.
+// How the reader ended, once it has closed the pipe: empty for a clean end.
 std::string TReaderProcess::Ending() {
-  int status = 0;
-  while (waitpid(FChild, &status, 0) < 0 && errno == EINTR) {
-  }
-  FChild = -1;
+  const int status = FChild->Wait();
   if (WIFSIGNALED(status))
-    return std::string("the reader crashed (") + strsignal(WTERMSIG(status)) + ")";
+    return std::string("das Leseprogramm ist abgestürzt (") + strsignal(WTERMSIG(status)) + ")";
   if (WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemory)
-    return "the reader ran out of memory";
+    return "dem Leseprogramm ging der Speicher aus";
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return "the reader failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    return "das Leseprogramm ist gescheitert (Exit-Status " + std::to_string(WEXITSTATUS(status)) + ")";
   return {};
 }
 
-// Reads what the child has sent; false at the end of the pipe. The frame begun
-// and not yet taken moves to the front; the buffer grows only for a frame
-// larger than what it holds.
-bool TReaderProcess::Fill() {
-  pollfd ready{FDescriptor, POLLIN, 0};
-  int polled;
-  while ((polled = poll(&ready, 1, static_cast<int>(FTimeout.count()))) < 0 && errno == EINTR) {
+// Waits until the pipe has something to read (or its end); stops a reader
+// that hangs (TReaderLimits). A reader waiting for a slow disk uses no
+// processor time and is left to wait.
+void TReaderProcess::AwaitInput() {
+  const auto look = std::min({kLookInterval, FLimits.Cpu, FLimits.Wait});
+  for (;;) {
+    pollfd ready{FDescriptor, POLLIN, 0};
+    int polled;
+    while ((polled = poll(&ready, 1, static_cast<int>(look.count()))) < 0 && errno == EINTR) {
+    }
+    if (polled != 0)
+      return;
+    if (FChild->CpuTime() - FCpuAtProgress >= FLimits.Cpu)
+      Stopped("das Leseprogramm hat " + Duration(FLimits.Cpu) + " Rechenzeit verbraucht, ohne voranzukommen");
+    if (std::chrono::steady_clock::now() - FTimeOfProgress >= FLimits.Wait)
+      Stopped("das Leseprogramm hat " + Duration(FLimits.Wait) + " lang nichts geliefert");
   }
-  if (polled == 0)
-    Stopped("the reader gave no sign of life for " + Seconds(FTimeout));
+}
+
+// Reads what the reader has sent; false at the end of the pipe. The frame
+// begun and not yet taken moves to the front; the buffer grows only for a
+// frame larger than what it holds.
+bool TReaderProcess::Fill() {
+  AwaitInput();
   if (FBegin > 0) {
     std::memmove(FBuffer.data(), FBuffer.data() + FBegin, FEnd - FBegin);
     FEnd -= FBegin;
@@ -240,7 +269,11 @@ bool TReaderProcess::Fill() {
   ssize_t got;
   while ((got = read(FDescriptor, FBuffer.data() + FEnd, kBlock)) < 0 && errno == EINTR) {
   }
-  FEnd += static_cast<std::size_t>(std::max<ssize_t>(got, 0));
+  if (got > 0) {
+    FEnd += static_cast<std::size_t>(got);
+    FCpuAtProgress = FChild->CpuTime();
+    FTimeOfProgress = std::chrono::steady_clock::now();
+  }
   return got > 0;
 }
 
@@ -281,14 +314,14 @@ bool TReaderProcess::Receive(TReaderMessage &message) {
       Decode(*payload, error);
       Stop();
       FEnded = true;
-      FError = error.empty() ? "Cannot read " + FSubject + "." : error.front();
+      FError = error.empty() ? FSubject + " kann nicht gelesen werden." : error.front();
       throw EDatabaseError(FError);
     }
     if (!Fill()) {
       const bool cut = FBegin < FEnd; // a frame begun and never finished
       std::string ending = Ending();
       if (!ending.empty() || cut)
-        Stopped(ending.empty() ? "the reader stopped in the middle of a message" : ending);
+        Stopped(ending.empty() ? "das Leseprogramm endete mitten in einer Nachricht" : ending);
       Stop();
       FEnded = true;
       return false;

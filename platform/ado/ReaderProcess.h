@@ -1,27 +1,87 @@
 #pragma once
-// A child process that does one reading job and sends its results to the
-// parent as messages through a pipe. libmdb can crash or loop forever on a
-// damaged file; in a child that costs the child, and the parent gets an
-// EDatabaseError instead: at once for a crash, after the timeout for a hang.
+// A reader process: a program of its own (tabulift-reader, beside the running
+// program) that does one reading job and sends its results to the caller as
+// messages through a pipe. libmdb can crash or loop forever on a damaged
+// file; in a reader that costs the reader, and the caller gets an
+// EDatabaseError instead: at once for a crash, after a while for a hang. It
+// is started with posix_spawn, never forked from the caller: the window has
+// threads, and a fork that goes on running libmdb could meet a lock held by
+// one of them.
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
+
+#include "util/ChildProcess.h"
 
 // One message: a list of byte strings.
 using TReaderMessage = std::vector<std::string>;
 
-// The child's end of the pipe. Messages are buffered and go out in blocks.
+// When a reader is stopped. libmdb's hangs are loops that burn processor
+// time; a slow disk (a network share, a USB stick that stalls) only makes the
+// reader wait. So a reader is stopped after using `Cpu` of processor time
+// without sending anything, and, should it wait for ever, after `Wait`
+// without sending anything.
+struct TReaderLimits {
+  std::size_t Memory = std::size_t{1} << 30; // what it may allocate beyond what it starts with
+  std::chrono::milliseconds Cpu = std::chrono::seconds(5);
+  std::chrono::milliseconds Wait = std::chrono::minutes(10);
+};
+
+// tabulift-reader in the folder of the running program.
+std::filesystem::path ReaderProgram();
+
+class TReaderProcess {
+public:
+  // Starts `program` for the job named by `job` (its arguments). `subject`
+  // names what is read in the errors and begins their sentence ("Die Datei
+  // '/songs/lieder.mdb'").
+  TReaderProcess(std::string subject, const std::vector<std::string> &job, const TReaderLimits &limits,
+                 const std::filesystem::path &program = ReaderProgram());
+  // Stops the reader if it still runs.
+  ~TReaderProcess();
+  TReaderProcess(const TReaderProcess &) = delete;
+  TReaderProcess &operator=(const TReaderProcess &) = delete;
+
+  // The job's next message; nullopt once the job has ended. Raises
+  // EDatabaseError with the job's own error, or naming the subject when the
+  // reader crashed or was stopped (TReaderLimits).
+  std::optional<TReaderMessage> Receive();
+  // The same into `message`, reusing its strings; false once the job has ended.
+  bool Receive(TReaderMessage &message);
+
+private:
+  bool Fill();
+  void AwaitInput();
+  std::optional<std::string_view> TakeFrame(char &kind);
+  std::string Ending();
+  void Stop();
+  [[noreturn]] void Stopped(const std::string &why);
+
+  std::string FSubject;
+  TReaderLimits FLimits;
+  std::optional<TChildProcess> FChild;
+  int FDescriptor = -1;
+  std::chrono::nanoseconds FCpuAtProgress{};
+  std::chrono::steady_clock::time_point FTimeOfProgress;
+  std::vector<char> FBuffer;
+  std::size_t FBegin = 0; // where the frames not yet taken begin
+  std::size_t FEnd = 0;   // where what was read ends
+  bool FEnded = false;
+  std::string FError; // raised again by every later Receive
+};
+
+// The reader's end of the pipe. Messages are buffered and go out in blocks.
 class TReaderChannel {
 public:
   explicit TReaderChannel(int descriptor) : FDescriptor(descriptor) {}
   void Send(const TReaderMessage &message);
-  void Fail(const std::string &error); // the job's own error, raised in the parent as it stands
+  void Fail(const std::string &error); // the job's own error, raised in the caller as it stands
   void Flush();
 
 private:
@@ -31,41 +91,10 @@ private:
   std::string FBuffer;
 };
 
-class TReaderProcess {
-public:
-  using TJob = std::function<void(TReaderChannel &)>;
+// A job: what it was started for (its arguments), and where its results go.
+using TReaderJob = std::function<void(TReaderChannel &, const std::vector<std::string> &arguments)>;
 
-  // Starts `job` in a child process. `subject` names what is read in the
-  // errors ("'/songs/lieder.mdb'"); `memoryAllowance` is what the child may
-  // allocate beyond what it has from the parent.
-  TReaderProcess(std::string subject, std::size_t memoryAllowance, const TJob &job,
-                 std::chrono::milliseconds timeout);
-  // Stops the child if it still runs.
-  ~TReaderProcess();
-  TReaderProcess(const TReaderProcess &) = delete;
-  TReaderProcess &operator=(const TReaderProcess &) = delete;
-
-  // The job's next message; nullopt once the job has ended. Raises
-  // EDatabaseError with the job's own error, or naming the subject when the
-  // child crashed or gave no sign of life for the timeout.
-  std::optional<TReaderMessage> Receive();
-  // The same into `message`, reusing its strings; false once the job has ended.
-  bool Receive(TReaderMessage &message);
-
-private:
-  bool Fill();
-  std::optional<std::string_view> TakeFrame(char &kind);
-  std::string Ending();
-  void Stop();
-  [[noreturn]] void Stopped(const std::string &why);
-
-  std::string FSubject;
-  std::chrono::milliseconds FTimeout;
-  pid_t FChild = -1;
-  int FDescriptor = -1;
-  std::vector<char> FBuffer;
-  std::size_t FBegin = 0; // where the frames not yet taken begin
-  std::size_t FEnd = 0;   // where what was read ends
-  bool FEnded = false;
-  std::string FError; // raised again by every later Receive
-};
+// The main function of a reader program: takes what TReaderProcess passes
+// before the job's arguments, dies with its caller, caps its memory, runs the
+// job and sends its EDatabaseError, if any. Returns the exit status.
+int RunReader(int argc, char **argv, const TReaderJob &job);

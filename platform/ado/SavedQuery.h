@@ -1,7 +1,7 @@
 #pragma once
 // Saved queries as Access keeps them: one row of MSysQueries per part (source
 // table, output column, condition, ...). Which of them count as views, and the
-// SQL that libmdbsql runs for one. All text is UTF-8, as libmdb gives it.
+// Access SQL of one. All text is UTF-8, as libmdb gives it.
 
 #include <string>
 #include <string_view>
@@ -19,11 +19,12 @@ struct TQueryPart {
 // names). `objectFlags` are the query's flags in MSysObjects, which hold its kind.
 bool IsViewQuery(std::string_view name, unsigned long objectFlags, const std::vector<TQueryPart> &parts);
 
-struct TViewSql {
-  std::string Sql;      // libmdbsql's dialect; empty when the view cannot run
-  std::string Obstacle; // why it cannot run ("it sorts rows", ...), else empty
-};
+// Whether the query is a select query, by its flags in MSysObjects.
+bool IsSelectQuery(unsigned long objectFlags);
 
-// The SELECT statement of a view over one table. libmdbsql reads one table
-// without sorting or grouping, so a view needing more gets an obstacle instead.
-TViewSql ViewSql(const std::vector<TQueryPart> &parts);
+// Whether the query asks for parameters (a PARAMETERS clause).
+bool IsParameterQuery(const std::vector<TQueryPart> &parts);
+
+// The query's SELECT statement as Access writes it, put together from its
+// parts: joins nested in the order Access stores them.
+std::string QuerySql(const std::vector<TQueryPart> &parts);

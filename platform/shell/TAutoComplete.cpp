@@ -148,9 +148,11 @@ void TAutoComplete::ReadSource(const QString &typed) {
 
 void TAutoComplete::ShowDropDown(const QString &prefix) {
   FCompleter->setCompletionPrefix(prefix);
-  if (FCompleter->completionCount() > 0)
+  if (FCompleter->completionCount() > 0) {
+    // The list is a window of its own, which takes no font from the edit.
+    FCompleter->popup()->setFont(FEdit->font());
     FCompleter->complete();
-  else
+  } else
     HideDropDown();
 }
 

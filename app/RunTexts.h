@@ -1,0 +1,15 @@
+#pragma once
+// What the window tells the user about a run: counts in German, with the
+// thousands grouped ("1.234").
+
+#include <QString>
+#include <filesystem>
+
+#include "import/ImportRun.h"
+
+// "1.234 von 20.000 Liedern"; without a known count "1.234 Lieder".
+QString RunProgressText(int row, int rowCount);
+
+// "10 Lieder geschrieben, 2 Zeilen ohne Liedtext übersprungen, 1 Datei
+// umbenannt (gleicher Titel)." and the folder; a stopped run says so.
+QString RunResultText(const TImportResult &result, int rowCount, const std::filesystem::path &folder);

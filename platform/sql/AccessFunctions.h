@@ -1,0 +1,9 @@
+#pragma once
+// Access's operators and functions as SQLite functions (ACCESS_LEFT, ACCESS_LIKE,
+// ...), with Access's rules for NULL, and its text order as the collation
+// ACCESS. The translator (AccessSqlTranslator.h) writes the calls.
+
+struct sqlite3;
+
+// Raises ESqlError when SQLite refuses a registration.
+void RegisterAccessFunctions(sqlite3 *database);

@@ -1,0 +1,10 @@
+#pragma once
+// Reads an Access SELECT statement into its syntax tree. Anything else (an
+// action query, TRANSFORM, UNION, PARAMETERS, an operator it does not know)
+// raises ESqlError with a German message naming the query and the construct.
+
+#include <string_view>
+
+#include "platform/sql/AccessSqlSyntax.h"
+
+TSqlSelect ParseAccessSelect(std::string_view sql, std::string_view queryName);

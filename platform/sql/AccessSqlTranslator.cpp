@@ -1,0 +1,720 @@
+#include "platform/sql/AccessSqlTranslator.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "platform/sql/AccessDates.h"
+#include "platform/sql/AccessSqlParser.h"
+#include "platform/sql/SqlNames.h"
+
+namespace {
+
+using Kind = TSqlExpr::Kind;
+
+std::string TextLiteral(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'')
+      quoted.push_back('\'');
+    quoted.push_back(c);
+  }
+  return quoted + "'";
+}
+
+std::string NumberLiteral(double value) {
+  char text[40];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  std::string literal(text, result.ptr);
+  if (literal.find_first_of(".en") == std::string::npos)
+    literal += ".0"; // a real, so that SQLite does not divide or compare as integers
+  return literal;
+}
+
+struct TEmitted {
+  std::string Sql;
+  TSqlType Type = TSqlType::Unknown;
+  std::string Column; // for a plain column reference: the column's name...
+  std::string Source; // ...and the name of the table or query it belongs to
+  std::size_t SourceIndex = 0;
+};
+
+// The type of arithmetic on two numbers, as Jet widens them.
+TSqlType Widened(TSqlType a, TSqlType b) {
+  if (a == TSqlType::Unknown || b == TSqlType::Unknown)
+    return TSqlType::Unknown;
+  if (a == TSqlType::Float || b == TSqlType::Float)
+    return TSqlType::Float;
+  if (a == TSqlType::Currency || b == TSqlType::Currency)
+    return TSqlType::Currency;
+  if (a == TSqlType::DateTime || b == TSqlType::DateTime)
+    return TSqlType::Float;
+  return TSqlType::Integer;
+}
+
+// The text kind of an expression over texts: a memo among them makes a memo.
+TSqlType TextOf(const std::vector<TEmitted> &args) {
+  for (const TEmitted &arg : args)
+    if (arg.Type == TSqlType::Memo)
+      return TSqlType::Memo;
+  return TSqlType::Text;
+}
+
+// The kind of a value that is one of several (IIf's branches, Nz's).
+TSqlType Either(TSqlType a, TSqlType b) {
+  if (a == b || b == TSqlType::Unknown)
+    return a;
+  if (a == TSqlType::Unknown)
+    return b;
+  if (IsTextType(a) && IsTextType(b))
+    return TSqlType::Memo;
+  if (IsNumberType(a) && IsNumberType(b) && a != TSqlType::DateTime && b != TSqlType::DateTime)
+    return Widened(a, b);
+  return TSqlType::Text;
+}
+
+bool IsNumeric(const TEmitted &value) { return IsNumberType(value.Type); }
+
+enum class TReturn { Fixed, TextOfArgs, FirstArg, Numeric };
+
+struct TFunction {
+  const char *Access;
+  const char *Sqlite;
+  int MinArgs, MaxArgs;
+  TReturn Returns;
+  TSqlType Type = TSqlType::Unknown;
+};
+
+// Access's functions that run as ACCESS_* functions of AccessFunctions.cpp.
+constexpr TFunction kFunctions[] = {
+    {"Len", "ACCESS_LEN", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"Left", "ACCESS_LEFT", 2, 2, TReturn::TextOfArgs},
+    {"Right", "ACCESS_RIGHT", 2, 2, TReturn::TextOfArgs},
+    {"Mid", "ACCESS_MID", 2, 3, TReturn::TextOfArgs},
+    {"Trim", "ACCESS_TRIM", 1, 1, TReturn::TextOfArgs},
+    {"LTrim", "ACCESS_LTRIM", 1, 1, TReturn::TextOfArgs},
+    {"RTrim", "ACCESS_RTRIM", 1, 1, TReturn::TextOfArgs},
+    {"UCase", "ACCESS_UCASE", 1, 1, TReturn::TextOfArgs},
+    {"LCase", "ACCESS_LCASE", 1, 1, TReturn::TextOfArgs},
+    {"InStr", "ACCESS_INSTR", 2, 4, TReturn::Fixed, TSqlType::Integer},
+    {"Replace", "ACCESS_REPLACE", 3, 3, TReturn::TextOfArgs},
+    {"Space", "ACCESS_SPACE", 1, 1, TReturn::Fixed, TSqlType::Text},
+    {"Chr", "ACCESS_CHR", 1, 1, TReturn::Fixed, TSqlType::Text},
+    {"Asc", "ACCESS_ASC", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"Str", "ACCESS_STR", 1, 1, TReturn::Fixed, TSqlType::Text},
+    {"CStr", "ACCESS_CSTR", 1, 1, TReturn::TextOfArgs},
+    {"Val", "ACCESS_VAL", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"CInt", "ACCESS_CINT", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"CLng", "ACCESS_CLNG", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"CDbl", "ACCESS_CDBL", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"CSng", "ACCESS_CDBL", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"CCur", "ACCESS_CCUR", 1, 1, TReturn::Fixed, TSqlType::Currency},
+    {"CDate", "ACCESS_CDATE", 1, 1, TReturn::Fixed, TSqlType::DateTime},
+    {"CBool", "ACCESS_CBOOL", 1, 1, TReturn::Fixed, TSqlType::Boolean},
+    {"Year", "ACCESS_YEAR", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"Month", "ACCESS_MONTH", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"Day", "ACCESS_DAY", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"Hour", "ACCESS_HOUR", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"Minute", "ACCESS_MINUTE", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"Second", "ACCESS_SECOND", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"Weekday", "ACCESS_WEEKDAY", 1, 2, TReturn::Fixed, TSqlType::Integer},
+    {"Date", "ACCESS_DATE", 0, 0, TReturn::Fixed, TSqlType::DateTime},
+    {"Now", "ACCESS_NOW", 0, 0, TReturn::Fixed, TSqlType::DateTime},
+    {"DateSerial", "ACCESS_DATESERIAL", 3, 3, TReturn::Fixed, TSqlType::DateTime},
+    {"DatePart", "ACCESS_DATEPART", 2, 3, TReturn::Fixed, TSqlType::Integer},
+    {"DateAdd", "ACCESS_DATEADD", 3, 3, TReturn::Fixed, TSqlType::DateTime},
+    {"DateDiff", "ACCESS_DATEDIFF", 3, 4, TReturn::Fixed, TSqlType::Integer},
+    {"Format", "ACCESS_FORMAT", 1, 2, TReturn::Fixed, TSqlType::Text},
+    {"Int", "ACCESS_INT", 1, 1, TReturn::Numeric},
+    {"Fix", "ACCESS_FIX", 1, 1, TReturn::Numeric},
+    {"Abs", "ACCESS_ABS", 1, 1, TReturn::Numeric},
+    {"Sgn", "ACCESS_SGN", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"Round", "ACCESS_ROUND", 1, 2, TReturn::Numeric},
+    {"Sqr", "ACCESS_SQR", 1, 1, TReturn::Fixed, TSqlType::Float},
+    // Aggregates.
+    {"Count", "COUNT", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"Sum", "SUM", 1, 1, TReturn::Numeric},
+    {"Avg", "AVG", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"Min", "MIN", 1, 1, TReturn::FirstArg},
+    {"Max", "MAX", 1, 1, TReturn::FirstArg},
+    {"First", "ACCESS_FIRST", 1, 1, TReturn::FirstArg},
+    {"Last", "ACCESS_LAST", 1, 1, TReturn::FirstArg},
+};
+
+const TFunction *FunctionNamed(std::string_view name) {
+  for (const TFunction &function : kFunctions)
+    if (SameName(function.Access, name))
+      return &function;
+  return nullptr;
+}
+
+// A source in the FROM clause of one SELECT, under the name it goes by there.
+struct TScopeSource {
+  std::string Name; // the alias, else the table's or query's own name
+  std::vector<TSqlColumn> Columns;
+  TSqlSource *Source = nullptr; // nullptr for a (SELECT ...) in FROM
+  bool Output = false;          // some output column comes from it
+};
+
+struct TScope {
+  std::vector<TScopeSource> Sources;
+  TScope *Parent = nullptr;
+  const TSqlSelect *Select = nullptr;
+  std::vector<const TSqlSelectItem *> AliasesInUse; // against an alias that names itself
+};
+
+enum class TContext { Value, Condition };
+
+class TTranslator {
+public:
+  TTranslator(std::string_view queryName, const TSqlSourceLookup &lookup) : FQueryName(queryName), FLookup(lookup) {}
+
+  TSqlTranslation Statement(const TSqlSelect &select) {
+    TScope scope;
+    return SelectStatement(select, scope);
+  }
+
+private:
+  [[noreturn]] void Fail(const std::string &why) const {
+    throw ESqlError("Die Abfrage '" + FQueryName + "' kann nicht ausgeführt werden: " + why);
+  }
+  [[noreturn]] void Unsupported(const std::string &construct) const {
+    throw ESqlError("Die Abfrage '" + FQueryName + "' verwendet '" + construct +
+                    "', das Tabulift nicht ausführen kann.");
+  }
+  [[noreturn]] void MissingParameter(const TSqlExpr &name) const {
+    std::string written;
+    for (const std::string &part : name.Parts)
+      written += (written.empty() ? "[" : name.Bang ? "]![" : "].[") + part;
+    Fail(std::string(kMissingParameter) + " (" + written + "])");
+  }
+
+  // ---- FROM ----
+
+  void AddSource(TScope &scope, std::string name, std::vector<TSqlColumn> columns, TSqlSource *source) {
+    for (const TScopeSource &existing : scope.Sources)
+      if (SameName(existing.Name, name))
+        Fail("'" + name + "' steht zweimal in der FROM-Klausel.");
+    scope.Sources.push_back({std::move(name), std::move(columns), source, false});
+  }
+
+  std::string From(const TSqlFrom &from, TScope &scope) {
+    switch (from.Type) {
+    case TSqlFrom::Kind::Table: {
+      TSqlSource *source = FLookup(from.Name);
+      if (!source)
+        Fail("Die Eingabetabelle oder -abfrage '" + from.Name + "' wurde nicht gefunden.");
+      const std::string name = from.Alias.empty() ? from.Name : from.Alias;
+      AddSource(scope, name, source->Columns, source);
+      return QuotedIdentifier(source->SqliteName) + " AS " + QuotedIdentifier(name);
+    }
+    case TSqlFrom::Kind::Subquery: {
+      TScope inner;
+      inner.Parent = scope.Parent;
+      const TSqlTranslation sub = SelectStatement(*from.Sub, inner);
+      AddSource(scope, from.Alias, sub.Columns, nullptr);
+      return "(" + sub.Sql + ") AS " + QuotedIdentifier(from.Alias);
+    }
+    case TSqlFrom::Kind::Join: {
+      const std::string left = From(*from.Left, scope);
+      const std::string right = From(*from.Right, scope);
+      const std::string on = Expression(*from.On, scope, TContext::Condition).Sql;
+      return "(" + left + " " + from.JoinType + " JOIN " + right + " ON " + on + ")";
+    }
+    }
+    return {};
+  }
+
+  // ---- names ----
+
+  void MarkUsed(TScopeSource &source, std::size_t column) {
+    if (source.Source) {
+      source.Source->Used.resize(source.Source->Columns.size());
+      source.Source->Used[column] = true;
+    }
+  }
+
+  std::optional<TEmitted> ColumnOf(TScope &scope, std::size_t sourceIndex, std::string_view column) {
+    TScopeSource &source = scope.Sources[sourceIndex];
+    for (std::size_t i = 0; i < source.Columns.size(); ++i)
+      if (SameName(source.Columns[i].Name, column)) {
+        MarkUsed(source, i);
+        return TEmitted{QuotedIdentifier(source.Name) + "." + QuotedIdentifier(source.Columns[i].Name),
+                        source.Columns[i].Type, source.Columns[i].Name, source.Name, sourceIndex};
+      }
+    return std::nullopt;
+  }
+
+  // A name as Jet resolves it: a column of one source in FROM, then an output
+  // column's alias, then the same in the enclosing statement.
+  std::optional<TEmitted> Resolve(const TSqlExpr &name, TScope &scope) {
+    if (name.Parts.size() == 2 && !name.Bang) {
+      for (std::size_t i = 0; i < scope.Sources.size(); ++i)
+        if (SameName(scope.Sources[i].Name, name.Parts[0]))
+          if (std::optional<TEmitted> column = ColumnOf(scope, i, name.Parts[1]))
+            return column;
+    } else if (name.Parts.size() == 1) {
+      std::optional<TEmitted> found;
+      for (std::size_t i = 0; i < scope.Sources.size(); ++i)
+        if (std::optional<TEmitted> column = ColumnOf(scope, i, name.Parts[0])) {
+          if (found)
+            Fail("Das angegebene Feld '" + name.Parts[0] +
+                 "' könnte sich auf mehrere Tabellen in der FROM-Klausel beziehen.");
+          found = column;
+        }
+      if (found)
+        return found;
+      if (scope.Select)
+        for (const TSqlSelectItem &item : scope.Select->Items)
+          if (!item.Alias.empty() && SameName(item.Alias, name.Parts[0]) &&
+              std::find(scope.AliasesInUse.begin(), scope.AliasesInUse.end(), &item) == scope.AliasesInUse.end()) {
+            scope.AliasesInUse.push_back(&item);
+            TEmitted value = Expression(*item.Expr, scope, TContext::Value);
+            scope.AliasesInUse.pop_back();
+            value.Sql = "(" + value.Sql + ")";
+            value.Column.clear();
+            return value;
+          }
+    }
+    if (scope.Parent)
+      return Resolve(name, *scope.Parent);
+    return std::nullopt;
+  }
+
+  // ---- expressions ----
+
+  static std::string AsValue(const TEmitted &condition) { return "(-(" + condition.Sql + "))"; }
+
+  TEmitted Truth(std::string sql, TContext context) {
+    TEmitted result{std::move(sql), TSqlType::Integer, {}, {}, 0};
+    if (context == TContext::Value)
+      result.Sql = AsValue(result);
+    return result;
+  }
+
+  // Text compares in Access's order; numbers need no collation, and none keeps
+  // SQLite's indexes on number columns usable for joins.
+  static std::string Compared(const TEmitted &left, const TEmitted &right) {
+    if (IsNumeric(left) && IsNumeric(right))
+      return left.Sql;
+    return left.Sql + " COLLATE ACCESS";
+  }
+
+  // A date among texts reads as its text, not as its day number.
+  static std::string AsText(const TEmitted &value) {
+    return value.Type == TSqlType::DateTime ? "ACCESS_DATETEXT(" + value.Sql + ")" : value.Sql;
+  }
+
+  TEmitted Expression(const TSqlExpr &expr, TScope &scope, TContext context) {
+    switch (expr.Type) {
+    case Kind::Number: {
+      const bool integer = expr.Text.find_first_of(".eE") == std::string::npos && expr.Text.size() < 18;
+      return {expr.Text, integer ? TSqlType::Integer : TSqlType::Float, {}, {}, 0};
+    }
+    case Kind::Text: return {TextLiteral(expr.Text), TSqlType::Text, {}, {}, 0};
+    case Kind::Date: {
+      const std::optional<double> date = ParseDateLiteral(expr.Text);
+      if (!date)
+        Fail("Das Datum #" + expr.Text + "# ist ungültig.");
+      return {NumberLiteral(*date), TSqlType::DateTime, {}, {}, 0};
+    }
+    case Kind::Null: return {"NULL", TSqlType::Unknown, {}, {}, 0};
+    case Kind::Boolean: return {expr.Text, TSqlType::Boolean, {}, {}, 0};
+    case Kind::Name: {
+      if (std::optional<TEmitted> column = Resolve(expr, scope))
+        return *column;
+      MissingParameter(expr);
+    }
+    case Kind::Star: Unsupported("*");
+    case Kind::Subquery: {
+      TScope inner;
+      inner.Parent = &scope;
+      TSqlTranslation sub = SelectStatement(*expr.Sub, inner);
+      if (sub.Columns.size() != 1)
+        Fail("Eine Unterabfrage als Wert muss genau eine Spalte liefern.");
+      return {"(" + sub.Sql + ")", sub.Columns.front().Type, {}, {}, 0};
+    }
+    case Kind::Unary: {
+      if (expr.Text == "NOT") {
+        const TEmitted operand = Expression(*expr.Args[0], scope, TContext::Condition);
+        return Truth("NOT (" + operand.Sql + ")", context);
+      }
+      const TEmitted operand = Expression(*expr.Args[0], scope, TContext::Value);
+      const TSqlType type = operand.Type == TSqlType::Boolean ? TSqlType::Integer : operand.Type;
+      return {"(-" + operand.Sql + ")", IsTextType(type) ? TSqlType::Float : type, {}, {}, 0};
+    }
+    case Kind::Binary: return Binary(expr, scope, context);
+    case Kind::Like: {
+      const TEmitted value = Expression(*expr.Args[0], scope, TContext::Value);
+      const TEmitted pattern = Expression(*expr.Args[1], scope, TContext::Value);
+      const std::string like = "ACCESS_LIKE(" + AsText(value) + ", " + pattern.Sql + ")";
+      return Truth(expr.Negated ? "NOT " + like : like, context);
+    }
+    case Kind::Between: {
+      const TEmitted value = Expression(*expr.Args[0], scope, TContext::Value);
+      const TEmitted low = Expression(*expr.Args[1], scope, TContext::Value);
+      const TEmitted high = Expression(*expr.Args[2], scope, TContext::Value);
+      return Truth("(" + Compared(value, low) + (expr.Negated ? " NOT" : "") + " BETWEEN " + low.Sql + " AND " +
+                       high.Sql + ")",
+                   context);
+    }
+    case Kind::In: {
+      const TEmitted value = Expression(*expr.Args[0], scope, TContext::Value);
+      std::string list;
+      bool numbers = true;
+      if (expr.Sub) {
+        TScope inner;
+        inner.Parent = &scope;
+        const TSqlTranslation sub = SelectStatement(*expr.Sub, inner);
+        if (sub.Columns.size() != 1)
+          Fail("Eine Unterabfrage nach In muss genau eine Spalte liefern.");
+        list = sub.Sql;
+        numbers = IsNumberType(sub.Columns.front().Type);
+      } else {
+        for (std::size_t i = 1; i < expr.Args.size(); ++i) {
+          const TEmitted item = Expression(*expr.Args[i], scope, TContext::Value);
+          numbers = numbers && IsNumeric(item);
+          list += (i > 1 ? ", " : "") + item.Sql;
+        }
+      }
+      const std::string left = numbers && IsNumeric(value) ? value.Sql : value.Sql + " COLLATE ACCESS";
+      return Truth("(" + left + (expr.Negated ? " NOT IN (" : " IN (") + list + "))", context);
+    }
+    case Kind::IsNull: {
+      const TEmitted value = Expression(*expr.Args[0], scope, TContext::Value);
+      return Truth("(" + value.Sql + (expr.Negated ? " IS NOT NULL)" : " IS NULL)"), context);
+    }
+    case Kind::Call: return Call(expr, scope, context);
+    }
+    Unsupported(expr.Text);
+  }
+
+  TEmitted Binary(const TSqlExpr &expr, TScope &scope, TContext context) {
+    const std::string &op = expr.Text;
+    if (op == "AND" || op == "OR") {
+      const TEmitted left = Expression(*expr.Args[0], scope, TContext::Condition);
+      const TEmitted right = Expression(*expr.Args[1], scope, TContext::Condition);
+      return Truth("(" + left.Sql + " " + op + " " + right.Sql + ")", context);
+    }
+    if (op == "XOR") {
+      const TEmitted left = Expression(*expr.Args[0], scope, TContext::Condition);
+      const TEmitted right = Expression(*expr.Args[1], scope, TContext::Condition);
+      return Truth("((" + left.Sql + ") <> 0) <> ((" + right.Sql + ") <> 0)", context);
+    }
+    if (op == "EQV" || op == "IMP")
+      Unsupported(op);
+    const TEmitted left = Expression(*expr.Args[0], scope, TContext::Value);
+    const TEmitted right = Expression(*expr.Args[1], scope, TContext::Value);
+    if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=")
+      return Truth("(" + Compared(left, right) + " " + op + " " + right.Sql + ")", context);
+    if (op == "&")
+      return {"ACCESS_CONCAT(" + AsText(left) + ", " + AsText(right) + ")", TextOf({left, right}), {}, {}, 0};
+    if (op == "+") {
+      if (IsNumeric(left) && IsNumeric(right)) {
+        const bool date = left.Type == TSqlType::DateTime || right.Type == TSqlType::DateTime;
+        return {"(" + left.Sql + " + " + right.Sql + ")",
+                date ? TSqlType::DateTime : Widened(left.Type, right.Type),
+                {},
+                {},
+                0};
+      }
+      const bool texts = IsTextType(left.Type) && IsTextType(right.Type);
+      return {"ACCESS_ADD(" + left.Sql + ", " + right.Sql + ")",
+              texts ? TextOf({left, right}) : TSqlType::Unknown,
+              {},
+              {},
+              0};
+    }
+    if (op == "-") {
+      TSqlType type = Widened(left.Type, right.Type);
+      if (left.Type == TSqlType::DateTime && right.Type != TSqlType::DateTime && IsNumeric(right))
+        type = TSqlType::DateTime;
+      return {"(" + left.Sql + " - " + right.Sql + ")",
+              IsNumeric(left) && IsNumeric(right) ? type : TSqlType::Float,
+              {},
+              {},
+              0};
+    }
+    if (op == "*")
+      return {"(" + left.Sql + " * " + right.Sql + ")",
+              IsNumeric(left) && IsNumeric(right) ? Widened(left.Type, right.Type) : TSqlType::Float,
+              {},
+              {},
+              0};
+    if (op == "/")
+      return {"ACCESS_DIVIDE(" + left.Sql + ", " + right.Sql + ")",
+              left.Type == TSqlType::Currency ? TSqlType::Currency : TSqlType::Float,
+              {},
+              {},
+              0};
+    if (op == "\\")
+      return {"ACCESS_INTDIV(" + left.Sql + ", " + right.Sql + ")", TSqlType::Integer, {}, {}, 0};
+    if (op == "MOD")
+      return {"ACCESS_MOD(" + left.Sql + ", " + right.Sql + ")", TSqlType::Integer, {}, {}, 0};
+    if (op == "^")
+      return {"ACCESS_POWER(" + left.Sql + ", " + right.Sql + ")", TSqlType::Float, {}, {}, 0};
+    Unsupported(op);
+  }
+
+  TEmitted Call(const TSqlExpr &expr, TScope &scope, TContext context) {
+    const std::size_t count = expr.Args.size();
+    const auto wrongCount = [&] { Fail("Falsche Anzahl von Argumenten für '" + expr.Text + "'."); };
+    if (SameName(expr.Text, "IIf")) {
+      if (count != 3)
+        wrongCount();
+      const TEmitted condition = Expression(*expr.Args[0], scope, TContext::Condition);
+      const TEmitted yes = Expression(*expr.Args[1], scope, TContext::Value);
+      const TEmitted no = Expression(*expr.Args[2], scope, TContext::Value);
+      return {"(CASE WHEN " + condition.Sql + " THEN " + yes.Sql + " ELSE " + no.Sql + " END)",
+              Either(yes.Type, no.Type),
+              {},
+              {},
+              0};
+    }
+    if (SameName(expr.Text, "Nz")) {
+      if (count < 1 || count > 2)
+        wrongCount();
+      const TEmitted value = Expression(*expr.Args[0], scope, TContext::Value);
+      if (count == 1)
+        return {"COALESCE(" + value.Sql + ", '')", value.Type, {}, {}, 0}; // Nz in a query gives ""
+      const TEmitted fallback = Expression(*expr.Args[1], scope, TContext::Value);
+      return {"COALESCE(" + value.Sql + ", " + fallback.Sql + ")", Either(value.Type, fallback.Type), {}, {}, 0};
+    }
+    if (SameName(expr.Text, "IsNull")) {
+      if (count != 1)
+        wrongCount();
+      const TEmitted value = Expression(*expr.Args[0], scope, TContext::Value);
+      return Truth("(" + value.Sql + " IS NULL)", context);
+    }
+    const TFunction *function = FunctionNamed(expr.Text);
+    if (!function)
+      Fail("Undefinierte Funktion '" + expr.Text + "' in Ausdruck.");
+    if (static_cast<int>(count) < function->MinArgs || static_cast<int>(count) > function->MaxArgs)
+      wrongCount();
+    if (SameName(function->Access, "Count") && expr.Args[0]->Type == Kind::Star)
+      return {"COUNT(*)", TSqlType::Integer, {}, {}, 0};
+    std::vector<TEmitted> args;
+    for (const auto &arg : expr.Args)
+      args.push_back(Expression(*arg, scope, TContext::Value));
+    std::string sql = std::string(function->Sqlite) + "(";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const bool textArgument = function->Returns == TReturn::TextOfArgs || SameName(function->Access, "Len") ||
+                                SameName(function->Access, "InStr");
+      std::string arg = textArgument ? AsText(args[i]) : args[i].Sql;
+      if ((SameName(function->Access, "Min") || SameName(function->Access, "Max")) && !IsNumeric(args[i]))
+        arg += " COLLATE ACCESS";
+      sql += (i ? ", " : "") + arg;
+    }
+    if (SameName(function->Access, "Format"))
+      sql += std::string(count == 1 ? ", NULL" : "") + (args[0].Type == TSqlType::DateTime ? ", 1" : ", 0");
+    sql += ")";
+    TSqlType type = function->Type;
+    switch (function->Returns) {
+    case TReturn::Fixed: break;
+    case TReturn::TextOfArgs: type = TextOf(args); break;
+    case TReturn::FirstArg: type = args.empty() ? TSqlType::Unknown : args[0].Type; break;
+    case TReturn::Numeric:
+      type = args[0].Type == TSqlType::Boolean ? TSqlType::Integer
+             : IsNumeric(args[0])              ? args[0].Type
+                                               : TSqlType::Float;
+      break;
+    }
+    return {sql, type, {}, {}, 0};
+  }
+
+  // ---- SELECT ----
+
+  struct TOutput {
+    TEmitted Value;
+    std::string Name;
+    bool Named = false; // given by an alias
+  };
+
+  std::vector<TOutput> Outputs(const TSqlSelect &select, TScope &scope) {
+    std::vector<TOutput> outputs;
+    int unnamed = 0;
+    for (const TSqlSelectItem &item : select.Items) {
+      if (item.Expr->Type == Kind::Star) {
+        bool found = item.Expr->Parts.empty();
+        for (std::size_t s = 0; s < scope.Sources.size(); ++s) {
+          if (!item.Expr->Parts.empty() && !SameName(scope.Sources[s].Name, item.Expr->Parts.back()))
+            continue;
+          found = true;
+          scope.Sources[s].Output = true;
+          for (const TSqlColumn &column : scope.Sources[s].Columns)
+            outputs.push_back({*ColumnOf(scope, s, column.Name), column.Name, false});
+        }
+        if (!found)
+          MissingParameter(*item.Expr);
+        continue;
+      }
+      TOutput output{Expression(*item.Expr, scope, TContext::Value), item.Alias, !item.Alias.empty()};
+      if (!output.Value.Column.empty())
+        scope.Sources[output.Value.SourceIndex].Output = true;
+      else
+        MarkOutputSources(*item.Expr, scope);
+      if (output.Name.empty())
+        output.Name = output.Value.Column.empty() ? "Expr" + std::to_string(1000 + unnamed++) : output.Value.Column;
+      outputs.push_back(std::move(output));
+    }
+    // Two output columns of one name: Access names each column "Table.Column".
+    for (TOutput &output : outputs) {
+      if (output.Named || output.Value.Column.empty())
+        continue;
+      const auto clashes = std::count_if(outputs.begin(), outputs.end(),
+                                         [&](const TOutput &other) { return SameName(other.Name, output.Name); });
+      if (clashes > 1)
+        output.Value.Column = output.Value.Source + "." + output.Name;
+    }
+    for (TOutput &output : outputs)
+      if (!output.Named && !output.Value.Column.empty())
+        output.Name = output.Value.Column;
+    return outputs;
+  }
+
+  // The sources an output expression reads (for DISTINCTROW).
+  void MarkOutputSources(const TSqlExpr &expr, TScope &scope) {
+    if (expr.Type == Kind::Name)
+      if (std::optional<TEmitted> column = Resolve(expr, scope); column && !column->Column.empty())
+        for (TScopeSource &source : scope.Sources)
+          if (source.Name == column->Source)
+            source.Output = true;
+    for (const auto &arg : expr.Args)
+      MarkOutputSources(*arg, scope);
+  }
+
+  // DISTINCTROW leaves out rows that repeat the same records of the tables
+  // whose fields are output; when every source gives output it changes nothing.
+  std::string DistinctRowGrouping(const TScope &scope) const {
+    std::string grouping;
+    bool allOutput = true;
+    for (const TScopeSource &source : scope.Sources)
+      allOutput = allOutput && source.Output;
+    if (allOutput)
+      return {};
+    for (const TScopeSource &source : scope.Sources) {
+      if (!source.Output)
+        continue;
+      if (!source.Source || !source.Source->IsTable)
+        Unsupported("DISTINCTROW");
+      grouping += (grouping.empty() ? "" : ", ") + QuotedIdentifier(source.Name) + ".rowid";
+    }
+    return grouping;
+  }
+
+  // A sort or grouping key: texts in Access's order.
+  struct TKey {
+    std::string Sql;
+    bool Collated = false;
+    bool Descending = false;
+    std::string Text() const { return Text(Sql); }
+    std::string Text(const std::string &sql) const {
+      return sql + (Collated ? " COLLATE ACCESS" : "") + (Descending ? " DESC" : "");
+    }
+  };
+
+  static TKey Key(const TEmitted &key, bool descending = false) { return {key.Sql, !IsNumeric(key), descending}; }
+
+  static bool IsConstant(const TSqlExpr &expr) {
+    return expr.Type == Kind::Number || expr.Type == Kind::Text || expr.Type == Kind::Null ||
+           expr.Type == Kind::Boolean || expr.Type == Kind::Date;
+  }
+
+  TSqlTranslation SelectStatement(const TSqlSelect &select, TScope &scope) {
+    scope.Select = &select;
+    std::string from;
+    for (const TSqlFrom &item : select.From)
+      from += (from.empty() ? "" : ", ") + From(item, scope);
+    std::vector<TOutput> outputs = Outputs(select, scope);
+
+    std::string body = " FROM " + from;
+    if (select.Where)
+      body += " WHERE " + Expression(*select.Where, scope, TContext::Condition).Sql;
+    std::string grouping;
+    for (const TSqlExprPtr &group : select.GroupBy)
+      if (!IsConstant(*group))
+        grouping += (grouping.empty() ? "" : ", ") + Key(Expression(*group, scope, TContext::Value)).Text();
+    if (select.DistinctRow && !select.Distinct && grouping.empty() && !HasAggregate(select))
+      grouping = DistinctRowGrouping(scope);
+    if (!grouping.empty())
+      body += " GROUP BY " + grouping;
+    if (select.Having)
+      body += " HAVING " + Expression(*select.Having, scope, TContext::Condition).Sql;
+
+    std::vector<TKey> keys;
+    for (const TSqlOrder &order : select.OrderBy)
+      if (!IsConstant(*order.Expr))
+        keys.push_back(Key(Expression(*order.Expr, scope, TContext::Value), order.Descending));
+
+    TSqlTranslation translation;
+    std::string items;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      const TOutput &output = outputs[i];
+      // DISTINCT and GROUP BY compare texts in Access's order too.
+      const bool collate = select.Distinct && !IsNumeric(output.Value);
+      items += (i ? ", " : "") + output.Value.Sql + (collate ? " COLLATE ACCESS" : "") + " AS " +
+               QuotedIdentifier(output.Name);
+      translation.Columns.push_back({output.Name, output.Value.Type});
+    }
+    const std::string distinct = select.Distinct ? "DISTINCT " : "";
+    if (!select.Top) {
+      translation.Sql = "SELECT " + distinct + items + body;
+      for (std::size_t i = 0; i < keys.size(); ++i)
+        translation.Sql += (i ? ", " : " ORDER BY ") + keys[i].Text();
+      return translation;
+    }
+    translation.Sql = TopStatement(select, distinct + items, body, keys, translation.Columns);
+    return translation;
+  }
+
+  static bool HasAggregate(const TSqlSelect &select) {
+    const std::function<bool(const TSqlExpr &)> aggregate = [&](const TSqlExpr &expr) {
+      if (expr.Type == Kind::Call)
+        for (const char *name : {"Count", "Sum", "Avg", "Min", "Max", "First", "Last"})
+          if (SameName(expr.Text, name))
+            return true;
+      return std::any_of(expr.Args.begin(), expr.Args.end(), [&](const TSqlExprPtr &arg) { return aggregate(*arg); });
+    };
+    return std::any_of(select.Items.begin(), select.Items.end(),
+                       [&](const TSqlSelectItem &item) { return aggregate(*item.Expr); });
+  }
+
+  // TOP n keeps the rows ranked n or better, so rows that tie with the n-th
+  // come too, as in Access; TOP n PERCENT the rows ranked within n percent of
+  // all rows, rounded up. The sort keys ride along as hidden columns.
+  std::string TopStatement(const TSqlSelect &select, const std::string &items, const std::string &body,
+                           const std::vector<TKey> &keys, const std::vector<TSqlColumn> &columns) {
+    std::string inner = "SELECT " + items;
+    std::string order, visible;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const std::string hidden = QuotedIdentifier("__key" + std::to_string(i));
+      inner += ", " + keys[i].Sql + " AS " + hidden;
+      order += (i ? ", " : "") + keys[i].Text(hidden);
+    }
+    inner += body;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      visible += (i ? ", " : "") + QuotedIdentifier(columns[i].Name);
+    const std::string rank = keys.empty() ? "ROW_NUMBER() OVER ()" : "RANK() OVER (ORDER BY " + order + ")";
+    double top = 0;
+    std::from_chars(select.Top->data(), select.Top->data() + select.Top->size(), top);
+    const std::string limit = select.TopPercent ? "(\"__rank\" - 1) * 100.0 < " + NumberLiteral(top) + " * \"__count\""
+                                                : "\"__rank\" <= " + *select.Top;
+    return "SELECT " + visible + " FROM (SELECT *, " + rank + " AS \"__rank\", COUNT(*) OVER () AS \"__count\" FROM (" +
+           inner + ")) WHERE " + limit + (order.empty() ? "" : " ORDER BY " + order);
+  }
+
+  std::string FQueryName;
+  const TSqlSourceLookup &FLookup;
+};
+
+} // namespace
+
+TSqlTranslation TranslateAccessSelect(const TSqlSelect &select, std::string_view queryName,
+                                      const TSqlSourceLookup &lookup) {
+  return TTranslator(queryName, lookup).Statement(select);
+}
+
+TSqlTranslation TranslateAccessSql(std::string_view accessSql, std::string_view queryName,
+                                   const TSqlSourceLookup &lookup) {
+  return TranslateAccessSelect(ParseAccessSelect(accessSql, queryName), queryName, lookup);
+}

@@ -1,0 +1,201 @@
+#include "platform/sql/AccessText.h"
+
+#include <memory>
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <unicode/utf8.h>
+#include <vector>
+
+#include "platform/sql/SqlTypes.h"
+
+namespace {
+
+struct CollatorClose {
+  void operator()(UCollator *collator) const { ucol_close(collator); }
+};
+
+// German at secondary strength: base letters first, then accents; letter
+// case never counts, as in Jet's General order.
+UCollator *GeneralOrder() {
+  static const std::unique_ptr<UCollator, CollatorClose> collator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCollator, CollatorClose> opened(ucol_open("de", &status));
+    if (U_FAILURE(status))
+      throw ESqlError("Die Sortierordnung für Texte fehlt (ICU).");
+    ucol_setStrength(opened.get(), UCOL_SECONDARY);
+    return opened;
+  }();
+  return collator.get();
+}
+
+std::u32string Decode(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
+  const int32_t length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    out.push_back(c < 0 ? 0xFFFD : static_cast<char32_t>(c));
+  }
+  return out;
+}
+
+void Append(std::string &out, char32_t c) {
+  uint8_t buffer[4];
+  int32_t length = 0;
+  U8_APPEND_UNSAFE(buffer, length, static_cast<UChar32>(c));
+  out.append(reinterpret_cast<const char *>(buffer), static_cast<std::size_t>(length));
+}
+
+template <typename Map> std::string Mapped(std::string_view text, Map map) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t c : Decode(text))
+    Append(out, static_cast<char32_t>(map(static_cast<UChar32>(c))));
+  return out;
+}
+
+char32_t Folded(char32_t c) { return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)); }
+
+int CompareCharacters(char32_t a, char32_t b) {
+  std::string left, right;
+  Append(left, a);
+  Append(right, b);
+  return AccessCompare(left, right);
+}
+
+struct TPatternItem {
+  enum class Kind { Any, One, Digit, Set, Literal };
+  Kind Type = Kind::Literal;
+  char32_t Character = 0;
+  std::vector<std::pair<char32_t, char32_t>> Ranges; // Set: single characters as (c, c)
+  bool Negated = false;
+
+  bool Matches(char32_t c) const {
+    switch (Type) {
+    case Kind::One: return true;
+    case Kind::Digit: return c >= U'0' && c <= U'9';
+    case Kind::Literal: return Folded(c) == Folded(Character);
+    case Kind::Set: {
+      bool inside = false;
+      for (const auto &[low, high] : Ranges)
+        inside = inside || (low == high ? Folded(c) == Folded(low)
+                                        : CompareCharacters(c, low) >= 0 && CompareCharacters(c, high) <= 0);
+      return inside != Negated;
+    }
+    case Kind::Any: break;
+    }
+    return false;
+  }
+};
+
+std::vector<TPatternItem> CompilePattern(const std::u32string &pattern) {
+  std::vector<TPatternItem> items;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    TPatternItem item;
+    const char32_t c = pattern[i];
+    if (c == U'*')
+      item.Type = TPatternItem::Kind::Any;
+    else if (c == U'?')
+      item.Type = TPatternItem::Kind::One;
+    else if (c == U'#')
+      item.Type = TPatternItem::Kind::Digit;
+    else if (c == U'[') {
+      const std::size_t close = pattern.find(U']', i + 1);
+      if (close == std::u32string::npos)
+        throw ESqlError("Ungültige Zeichenfolge für Mustervergleich: '[' ohne ']'.");
+      item.Type = TPatternItem::Kind::Set;
+      std::size_t j = i + 1;
+      if (j < close && pattern[j] == U'!') {
+        item.Negated = true;
+        ++j;
+      }
+      for (; j < close; ++j) {
+        if (j + 2 < close && pattern[j + 1] == U'-') {
+          item.Ranges.emplace_back(pattern[j], pattern[j + 2]);
+          j += 2;
+        } else {
+          item.Ranges.emplace_back(pattern[j], pattern[j]);
+        }
+      }
+      i = close;
+      if (item.Ranges.empty() && !item.Negated) // "[]" matches the empty text between characters: nothing
+        continue;
+    } else
+      item.Character = c;
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+} // namespace
+
+int AccessCompare(std::string_view a, std::string_view b) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollationResult result = ucol_strcollUTF8(GeneralOrder(), a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                                   static_cast<int32_t>(b.size()), &status);
+  return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+std::string AccessUpper(std::string_view text) { return Mapped(text, u_toupper); }
+
+std::string AccessLower(std::string_view text) { return Mapped(text, u_tolower); }
+
+// The usual wildcard walk: on a mismatch go back to the last "*" and let it
+// take one character more.
+bool AccessLike(std::string_view text, std::string_view pattern) {
+  const std::u32string characters = Decode(text);
+  const std::vector<TPatternItem> items = CompilePattern(Decode(pattern));
+  std::size_t t = 0, p = 0, starItem = std::string::npos, starText = 0;
+  while (t < characters.size()) {
+    if (p < items.size() && items[p].Type == TPatternItem::Kind::Any) {
+      starItem = p++;
+      starText = t;
+    } else if (p < items.size() && items[p].Matches(characters[t])) {
+      ++p;
+      ++t;
+    } else if (starItem != std::string::npos) {
+      p = starItem + 1;
+      t = ++starText;
+    } else {
+      return false;
+    }
+  }
+  while (p < items.size() && items[p].Type == TPatternItem::Kind::Any)
+    ++p;
+  return p == items.size();
+}
+
+// A byte that begins a character (not a UTF-8 continuation byte).
+static bool BeginsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text)
+    count += BeginsCharacter(c);
+  return count;
+}
+
+std::string Characters(std::string_view text, std::size_t start, std::size_t count) {
+  const auto advance = [&text](std::size_t at, std::size_t characters) {
+    for (; at < text.size() && characters > 0; --characters)
+      do
+        ++at;
+      while (at < text.size() && !BeginsCharacter(text[at]));
+    return at;
+  };
+  const std::size_t begin = advance(0, start);
+  return std::string(text.substr(begin, advance(begin, count) - begin));
+}
+
+std::size_t FindIgnoringCase(std::string_view text, std::string_view needle, std::size_t start) {
+  std::u32string haystack = Decode(text), wanted = Decode(needle);
+  for (char32_t &c : haystack)
+    c = Folded(c);
+  for (char32_t &c : wanted)
+    c = Folded(c);
+  if (start > haystack.size())
+    return std::string::npos;
+  return haystack.find(wanted, start);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Names of tables, queries and columns: compared as Access compares them, and
+// quoted for SQLite.
+
+#include <string>
+#include <string_view>
+
+// Letter case never counts in a name, umlauts included ("Länge" is "LÄNGE").
+std::string NameKey(std::string_view name);
+bool SameName(std::string_view a, std::string_view b);
+
+// "name" for SQLite, a double quote in it doubled.
+std::string QuotedIdentifier(std::string_view name);

@@ -1,0 +1,159 @@
+// Qt's dialogs and message boxes as the window shows them, answered by a
+// user's keys and clicks.
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QUrl>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "app/FormDialogs.h"
+#include "tests/QtPrinters.h"
+#include "tests/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers the next modal dialog once it is up.
+void Answer(std::function<void(QWidget *dialog)> answer) {
+  QTimer::singleShot(0, qApp, [answer] {
+    QWidget *dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    answer(dialog);
+  });
+}
+
+QPushButton *ButtonOf(QWidget *box, const QString &text) {
+  for (QPushButton *button : box->findChildren<QPushButton *>())
+    if (button->text().remove('&') == text)
+      return button;
+  ADD_FAILURE() << "no button " << text.toStdString();
+  return nullptr;
+}
+
+QStringList ButtonsOf(QWidget *box) {
+  QStringList texts;
+  for (const QPushButton *button : box->findChildren<QPushButton *>())
+    texts << button->text().remove('&');
+  texts.sort();
+  return texts;
+}
+
+// Receives what QDesktopServices would hand the desktop.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+public:
+  UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+  QList<QUrl> opened;
+
+public slots:
+  void Open(const QUrl &url) { opened << url; }
+};
+
+// Both kinds of database at once come first, and the dialog shows its
+// columns whole.
+TEST(FormDialogs, TheDatabaseDialogOffersBothKindsFirstAndShowsItsColumnsWhole) {
+  TempDir home;
+  const char *oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", home.path().c_str(), 1);
+  fs::create_directory(home.path() / "Documents");
+  const std::string name = "Liederdatenbank der Gemeinde 2024.accdb";
+  std::ofstream(home.path() / "Documents" / name) << "not read here";
+
+  Answer([&](QWidget *widget) {
+    auto *dialog = qobject_cast<QFileDialog *>(widget);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Access-Datenbanken (*.mdb *.accdb)", "Access Datenbank (*.mdb)",
+                                                  "Access 2007 Datenbank (*.accdb)"}));
+    EXPECT_EQ(dialog->selectedNameFilter(), "Access-Datenbanken (*.mdb *.accdb)");
+    auto *files = dialog->findChild<QTreeView *>();
+    ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) == 1; }));
+    QCoreApplication::processEvents();
+    QStyleOptionViewItem option;
+    option.initFrom(files);
+    for (int column = 0; column < files->header()->count(); ++column) {
+      const QModelIndex cell = files->model()->index(0, column, files->rootIndex());
+      EXPECT_GE(files->header()->sectionSize(column), files->itemDelegateForIndex(cell)->sizeHint(option, cell).width())
+          << column;
+    }
+    QTest::keyClicks(dialog->findChild<QLineEdit *>("fileNameEdit"), QString::fromStdString(name));
+    QTest::keyClick(dialog->findChild<QLineEdit *>("fileNameEdit"), Qt::Key_Return);
+  });
+  TQtDialogs dialogs;
+  EXPECT_EQ(dialogs.OpenDatabase(nullptr), home.path() / "Documents" / name);
+  setenv("HOME", savedHome.c_str(), 1);
+}
+
+struct ResultCase {
+  const char *name;
+  QString button;
+  bool openFolder;
+};
+
+class RunResult : public testing::TestWithParam<ResultCase> {};
+
+TEST_P(RunResult, OffersToOpenTheFolder) {
+  bool shown = false;
+  Answer([&](QWidget *box) {
+    shown = true;
+    EXPECT_EQ(qobject_cast<QMessageBox *>(box)->text(), "10 Lieder geschrieben.\n\nOrdner: /tmp/Lieder");
+    EXPECT_EQ(ButtonsOf(box), (QStringList{"OK", "Ordner öffnen"}));
+    QTest::mouseClick(ButtonOf(box, GetParam().button), Qt::LeftButton);
+  });
+  TQtDialogs dialogs;
+  EXPECT_EQ(dialogs.ShowRunResult(nullptr, "10 Lieder geschrieben.\n\nOrdner: /tmp/Lieder"), GetParam().openFolder);
+  EXPECT_TRUE(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunResult, testing::Values(ResultCase{"OpenFolder", "Ordner öffnen", true},
+                                                           ResultCase{"Ok", "OK", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(FormDialogs, OpenFolderHandsTheFolderToTheDesktop) {
+  UrlCatcher desktop;
+  TQtDialogs dialogs;
+  EXPECT_TRUE(dialogs.OpenFolder("/tmp/Łódź Lieder"));
+  EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile("/tmp/Łódź Lieder")});
+}
+
+struct CloseCase {
+  const char *name;
+  std::function<void(QWidget *)> answer;
+  bool closes;
+};
+
+class CloseDuringRun : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseDuringRun, AsksWhetherToStop) {
+  Answer([&](QWidget *box) {
+    EXPECT_TRUE(qobject_cast<QMessageBox *>(box)->text().startsWith("Die SNG-Dateien werden noch erzeugt."));
+    EXPECT_EQ(ButtonsOf(box), (QStringList{"Abbrechen und schließen", "Weiter erzeugen"}));
+    GetParam().answer(box);
+  });
+  TQtDialogs dialogs;
+  EXPECT_EQ(dialogs.ConfirmCloseDuringRun(nullptr), GetParam().closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CloseDuringRun, testing::Values(
+  CloseCase{"Stop", [](QWidget *box) { QTest::mouseClick(ButtonOf(box, "Abbrechen und schließen"), Qt::LeftButton); }, true},
+  CloseCase{"GoOn", [](QWidget *box) { QTest::mouseClick(ButtonOf(box, "Weiter erzeugen"), Qt::LeftButton); }, false},
+  CloseCase{"Escape", [](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); }, false}),
+  [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+#include "test_form_dialogs.moc"

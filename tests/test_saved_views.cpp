@@ -1,0 +1,199 @@
+// Every listed saved query of lieder-abfragen.mdb through `tabulift-cli rows`:
+// the rows Access gives (see the fixture's README), and the data set's view of
+// them: column kinds, NULLs, the error of a query that cannot run.
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "platform/ado/ADOConnection.h"
+#include "platform/ado/ADOTable.h"
+#include "platform/ado/ConnectionString.h"
+#include "tests/CliRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDatabase = std::string(TABULIFT_FIXTURES) + "/lieder-abfragen.mdb";
+
+std::vector<std::string> Lines(const std::string &text, std::size_t fields) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (fields > 0) {
+      std::size_t end = 0;
+      for (std::size_t i = 0; i < fields && end != std::string::npos; ++i)
+        end = line.find('\t', end + (i ? 1 : 0));
+      line = line.substr(0, end);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct ViewCase {
+  const char *query;
+  std::size_t fields; // how many leading columns are compared; 0: all
+  bool anyOrder;      // no ORDER BY: compared as a multiset
+  std::vector<std::string> lines;
+};
+
+void PrintTo(const ViewCase &c, std::ostream *out) { *out << c.query; }
+
+class SavedView : public testing::TestWithParam<ViewCase> {};
+
+TEST_P(SavedView, GivesTheRowsAccessGives) {
+  const TCliRun run = RunCli({"rows", kDatabase, GetParam().query});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  std::vector<std::string> lines = Lines(run.Out, GetParam().fields);
+  std::vector<std::string> expected = GetParam().lines;
+  if (GetParam().anyOrder && !lines.empty() && !expected.empty()) {
+    std::sort(lines.begin() + 1, lines.end());
+    std::sort(expected.begin() + 1, expected.end());
+  }
+  EXPECT_EQ(lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(LiederAbfragen, SavedView, testing::Values(
+  ViewCase{"Lieder nach Titel", 2, false,
+           {"ID\tTitel", "8\t\\N", "12\t???", "4\tEin feste Burg ist unser Gott", "1\tGroßer Gott, wir loben dich",
+            "13\tHERR, deine Güte reicht so weit", "11\tLanger Text", "2\tLobe den Herren", "9\tLobe den Herren",
+            "3\tNun danket alle Gott", "7\tNur Leerzeilen", "14\tÖffne meine Augen", "6\tOhne Liedtext",
+            "10\tPreis – Dank € „Ehre“ … Café", "5\tStille Nacht, heilige Nacht!"}},
+  ViewCase{"Lieder mit Autor", 2, true,
+           {"Titel\tAutor", "Großer Gott, wir loben dich\tIgnaz Franz", "Lobe den Herren\tJoachim Neander",
+            "Lobe den Herren\tJoachim Neander", "Nun danket alle Gott\tMartin Rinkart",
+            "Ein feste Burg ist unser Gott\tMartin Luther", "Stille Nacht, heilige Nacht!\tJoseph Mohr",
+            "\\N\tMatthias Claudius", "???\tAnonym", "HERR, deine Güte reicht so weit\tKäthe Müller",
+            "Öffne meine Augen\tKäthe Müller"}},
+  ViewCase{"Lieder ohne Autor", 0, true,
+           {"ID\tTitel\tAutorID", "6\tOhne Liedtext\t\\N", "7\tNur Leerzeilen\t\\N",
+            "10\tPreis – Dank € „Ehre“ … Café\t42", "11\tLanger Text\t\\N"}},
+  ViewCase{"Kurze Titel", 0, true,
+           {"Titel\tLänge", "Lobe den Herren\t15", "Ohne Liedtext\t13", "Nur Leerzeilen\t14", "Lobe den Herren\t15",
+            "Langer Text\t11", "???\t3", "Öffne meine Augen\t17"}},
+  ViewCase{"Titel mit Nummer", 0, false,
+           {"ID\tTitel\tQuelle\tLizenz\tGrundton\tCCLI_Zahl\tGross\tTonartGetrimmt\tAnfang\tMitte",
+            "1\tGroßer Gott, wir loben dich\tEG 331\tohne CCLI\tF-Dur\t0\tGROßER GOTT, WIR LOBEN DICH\tF-Dur\tGroße\tr Go",
+            "2\tLobe den Herren\tEG 317\tCCLI 12345\tG-Dur\t12345\tLOBE DEN HERREN\tG-Dur\tLobe \tden ",
+            "3\tNun danket alle Gott\tEG 321\tCCLI 81234\tEs-Dur\t81234\tNUN DANKET ALLE GOTT\tEs-Dur\tNun d\tanke",
+            "4\tEin feste Burg ist unser Gott\tEG 362\tCCLI 43017\tfis-moll\t43017\tEIN FESTE BURG IST UNSER GOTT\t"
+            "fis-moll\tEin f\teste",
+            "5\tStille Nacht, heilige Nacht!\tEG 46\tCCLI 27302\tB-Dur\t27302\tSTILLE NACHT, HEILIGE NACHT!\tB-Dur\t"
+            "Still\te Na",
+            "6\tOhne Liedtext\t \tohne CCLI\tC\t0\tOHNE LIEDTEXT\tC\tOhne \tLied",
+            "7\tNur Leerzeilen\t \tohne CCLI\t?\t0\tNUR LEERZEILEN\t\\N\tNur L\teerz",
+            "8\t\\N\t \tCCLI 99001\th\t99001\t\\N\th\t\\N\t\\N",
+            "9\tLobe den Herren\tGL 392\tCCLI 12345\tBb\t12345\tLOBE DEN HERREN\tBb\tLobe \tden ",
+            "10\tPreis – Dank € „Ehre“ … Café\t \tohne CCLI\tA-Dur/fis-moll\t0\tPREIS – DANK € „EHRE“ … CAFÉ\t"
+            "A-Dur/fis-moll\tPreis\t – D",
+            "11\tLanger Text\t \tCCLI 7\t C-Dur\t7\tLANGER TEXT\tC-Dur\tLange\tr Te",
+            "12\t???\t \tohne CCLI\tcis\t0\t???\tcis\t???\t",
+            "13\tHERR, deine Güte reicht so weit\tJuLi 17\tCCLI 5512\tG-Dur\t5512\tHERR, DEINE GÜTE REICHT SO WEIT\t"
+            "G-Dur\tHERR,\t dei",
+            "14\tÖffne meine Augen\tÖK 5\tohne CCLI\tF-Dur\t0\tÖFFNE MEINE AUGEN\tF-Dur\tÖffne\t mei"}},
+  ViewCase{"Top 3", 0, false,
+           {"Titel\tCCLI", "\\N\t99001", "Nun danket alle Gott\t81234", "Ein feste Burg ist unser Gott\t43017"}},
+  ViewCase{"Anzahl je Autor", 0, true, {"Name\tAnzahl", "Joachim Neander\t2", "Käthe Müller\t2"}},
+  ViewCase{"Eindeutige Tonarten", 0, true,
+           {"Tonart", "\\N", " C-Dur", "A-Dur/fis-moll", "B-Dur", "Bb", "C", "Es-Dur", "F-Dur", "G-Dur", "cis",
+            "fis-moll", "h"}},
+  ViewCase{"Lieder 1990er", 0, false,
+           {"Titel\tAufgenommen", "Lobe den Herren\t1990-01-01", "\\N\t1993-02-28",
+            "Nun danket alle Gott\t1995-06-15 10:30:00", "Preis – Dank € „Ehre“ … Café\t1997-08-09 12:00:00",
+            "HERR, deine Güte reicht so weit\t1998-03-01 09:15:00", "Ein feste Burg ist unser Gott\t1999-12-31"}},
+  ViewCase{"Suche Herr", 0, true,
+           {"ID\tTitel", "2\tLobe den Herren", "9\tLobe den Herren", "13\tHERR, deine Güte reicht so weit"}},
+  ViewCase{"Lieder je Liederbuch", 0, false,
+           {"Kuerzel\tName\tTitel\tNr", "EG\tEvangelisches Gesangbuch\tStille Nacht, heilige Nacht!\t46",
+            "EG\tEvangelisches Gesangbuch\tLobe den Herren\t317", "EG\tEvangelisches Gesangbuch\tNun danket alle Gott\t321",
+            "EG\tEvangelisches Gesangbuch\tGroßer Gott, wir loben dich\t331",
+            "EG\tEvangelisches Gesangbuch\tEin feste Burg ist unser Gott\t362", "GL\tGotteslob\tLobe den Herren\t392",
+            "JuLi\tJunge Lieder\tHERR, deine Güte reicht so weit\t17", "KB\tKinderliederbuch\t\\N\t\\N",
+            "ÖK\tÖkumenisches Liederheft\tÖffne meine Augen\t5"}},
+  ViewCase{"Autoren und Titel", 0, false,
+           {"Autor\tTitel", "Anonym\t???", "Ignaz Franz\tGroßer Gott, wir loben dich", "Joachim Neander\tLobe den Herren",
+            "Joachim Neander\tLobe den Herren", "Joseph Mohr\tStille Nacht, heilige Nacht!",
+            "Käthe Müller\tÖffne meine Augen", "Käthe Müller\tHERR, deine Güte reicht so weit",
+            "Martin Luther\tEin feste Burg ist unser Gott", "Martin Rinkart\tNun danket alle Gott",
+            "Matthias Claudius\t\\N"}}),
+  [](const testing::TestParamInfo<ViewCase> &info) { return "Query" + std::to_string(info.index + 1); });
+
+TEST(SavedView, TheParameterQueryIsNotListedAndFailsAsJetDoes) {
+  const TCliRun tables = RunCli({"tables", kDatabase});
+  EXPECT_EQ(tables.Out.find("Lieder in Tonart"), std::string::npos) << tables.Out;
+  EXPECT_NE(tables.Out.find("Autoren und Titel\n"), std::string::npos) << tables.Out;
+  const TCliRun run = RunCli({"rows", kDatabase, "Lieder in Tonart"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find("Für mindestens einen erforderlichen Parameter wurde kein Wert angegeben."),
+            std::string::npos) << run.Err;
+}
+
+// Access stores the condition as UTF-16; the same number of characters keeps
+// the row as it was.
+std::string Utf16(std::string_view ascii) {
+  std::string wide;
+  for (char c : ascii)
+    wide += std::string{c, '\0'};
+  return wide;
+}
+
+TEST(SavedView, AListedQueryThatNamesAFormFailsOnOpeningAsJetDoes) {
+  TempDir dir;
+  const fs::path derived = dir.path() / "formular.mdb";
+  std::string bytes = ReadBytes(kDatabase);
+  const std::string condition = Utf16("(((Lieder.Titel) Like \"*Herr*\"))");
+  const std::size_t at = bytes.find(condition);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, condition.size(), Utf16("(((Lieder.Titel)=[Forms]![Abc]))"));
+  std::ofstream(derived, std::ios::binary) << bytes;
+
+  EXPECT_NE(RunCli({"tables", derived.string()}).Out.find("Suche Herr\n"), std::string::npos);
+  const TCliRun run = RunCli({"rows", derived.string(), "Suche Herr"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_NE(run.Err.find("'Suche Herr'"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("Für mindestens einen erforderlichen Parameter wurde kein Wert angegeben. ([Forms]![Abc])"),
+            std::string::npos) << run.Err;
+}
+
+TEST(SavedView, RowsEscapesTabsAndLineBreaksAndShowsNull) {
+  const TCliRun run = RunCli({"rows", kDatabase, "Lieder mit Autor", "--limit", "20"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_NE(run.Out.find("Ein feste Burg ist unser Gott\tMartin Luther\t\\t[Strophe 1]  \\r\\n  Ein feste Burg"),
+            std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\n\\N\tMatthias Claudius\t"), std::string::npos) << run.Out;
+}
+
+TEST(SavedView, OpensInTheDataSetWithItsKindsAndNulls) {
+  TADOConnection connection;
+  connection.SetConnectionString(JetConnectionString(kDatabase));
+  TADOTable table;
+  table.SetConnection(&connection);
+  table.SetTableName(Utf8ToAnsi("Lieder mit Autor"));
+  table.Open();
+  ASSERT_EQ(table.Fields().size(), 3u);
+  EXPECT_EQ(table.Fields()[1].FieldName(), "Autor");
+  EXPECT_TRUE(table.Fields()[2].IsMemo()); // the song text of the view is still a memo
+  EXPECT_EQ(table.RecordCount(), 10);
+  int nullTitles = 0;
+  for (table.First(); !table.Eof(); table.Next())
+    if (table.IsNull(0)) {
+      ++nullTitles;
+      EXPECT_EQ(table.AsString(0), "");
+      EXPECT_EQ(table.AsString(1), "Matthias Claudius");
+    }
+  EXPECT_EQ(nullTitles, 1);
+}
+
+TEST(SavedView, ConvertsLikeATable) {
+  TempDir dir;
+  const TCliRun run = RunCli({"convert", kDatabase, "Lieder mit Autor", dir.path().string()});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, "Zeilen: 10, geschrieben: 10, unverändert: 0, ohne Liedtext: 0, umbenannt: 1\n");
+  EXPECT_NE(ReadBytes(dir.path() / "Lobe den Herren.sng").find("#Title=Lobe den Herren"), std::string::npos);
+}
+
+} // namespace

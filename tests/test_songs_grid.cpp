@@ -1,0 +1,173 @@
+// The grid over a real table: its colours, its whole-row selection, and its
+// headers, which sort and filter what is shown, clicked as a user would.
+
+#include <QHeaderView>
+#include <QImage>
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/SongsGrid.h"
+#include "app/SongsGridFilter.h"
+#include "app/SongsGridHeader.h"
+#include "app/SongsGridModel.h"
+#include "platform/ado/ADOConnection.h"
+#include "platform/ado/ADOTable.h"
+#include "platform/ado/ConnectionString.h"
+#include "tests/QtPrinters.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTitle = 1;
+constexpr int kKey = 8;
+
+class SongsGrid : public testing::Test {
+protected:
+  void SetUp() override {
+    connection.SetConnectionString(JetConnectionString(fs::path(TABULIFT_FIXTURES) / "lieder.mdb"));
+    table.SetConnection(&connection);
+    table.SetTableName("Lieder");
+    table.Open();
+    model.Reload();
+    filter = SetUpSongsGrid(grid, model);
+    grid.resize(900, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  }
+
+  SongsGridHeader *Header() { return static_cast<SongsGridHeader *>(grid.horizontalHeader()); }
+
+  // The column as the grid shows it, top to bottom.
+  QStringList Shown(int column) const {
+    QStringList cells;
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+      cells << grid.model()->index(row, column).data().toString();
+    return cells;
+  }
+
+  // Opens the column's filter list with a click on its header's button.
+  QListWidget *OpenFilterList(int column) {
+    QTest::mouseClick(Header()->viewport(), Qt::LeftButton, {}, Header()->FilterButtonRect(column).center());
+    return qobject_cast<QListWidget *>(QApplication::activePopupWidget());
+  }
+
+  void Pick(int column, const QString &entry) {
+    QListWidget *list = OpenFilterList(column);
+    ASSERT_NE(list, nullptr);
+    const QList<QListWidgetItem *> items = list->findItems(entry, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << entry.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.front()).center());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
+
+  TADOConnection connection;
+  TADOTable table;
+  SongsGridModel model{table};
+  QTableView grid;
+  SongsGridFilter *filter = nullptr;
+};
+
+TEST_F(SongsGrid, RowsAlternateFromTheFirstAndTheHeadersAreFlatYellow) {
+  const QImage image = grid.grab().toImage();
+  const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
+  for (int row = 0; row < 4; ++row) {
+    const QPoint cell(origin.x() + grid.columnViewportPosition(kKey) + 2, origin.y() + grid.rowViewportPosition(row) + 2);
+    EXPECT_EQ(image.pixelColor(cell), row % 2 == 0 ? QColor(203, 226, 248) : QColor(221, 237, 251)) << row;
+  }
+
+  const QImage header = Header()->grab().toImage();
+  const QRect button = Header()->FilterButtonRect(kTitle);
+  // Top to bottom, left of the header's text and beside the arrow: one colour, no shading.
+  for (int y = 0; y < Header()->height() - 1; ++y) {
+    EXPECT_EQ(header.pixelColor(Header()->sectionViewportPosition(kTitle) + 2, y), QColor(0xFF, 0xE4, 0x8A)) << y;
+    EXPECT_EQ(header.pixelColor(button.left() + 1, y), QColor(0xFF, 0xE4, 0x8A)) << y;
+  }
+}
+
+// The current row shows as a whole, with no frame around the cell that
+// happens to be current.
+TEST_F(SongsGrid, TheCurrentRowIsSelectedWholeWithoutACellFrame) {
+  grid.setFocus();
+  grid.setCurrentIndex(grid.model()->index(2, kTitle));
+  ASSERT_TRUE(grid.selectionModel()->isRowSelected(2, {}));
+  const QImage image = grid.viewport()->grab().toImage();
+  const QColor selected = grid.palette().color(QPalette::Active, QPalette::Highlight);
+  for (const int column : {kTitle, kTitle + 1}) {
+    const QRect cell = grid.visualRect(grid.model()->index(2, column));
+    for (int x = cell.left(); x < cell.right(); ++x)
+      EXPECT_EQ(image.pixelColor(x, cell.top()), selected) << column << " " << x;
+    for (int y = cell.top(); y < cell.bottom(); ++y)
+      EXPECT_EQ(image.pixelColor(cell.left(), y), selected) << column << " " << y;
+  }
+}
+
+TEST_F(SongsGrid, AClickOnAHeaderSortsAndOnItsButtonDoesNot) {
+  const QStringList unsorted = Shown(kTitle);
+  QListWidget *list = OpenFilterList(kTitle);
+  ASSERT_NE(list, nullptr);
+  QTest::keyClick(list, Qt::Key_Escape);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(Shown(kTitle), unsorted);
+
+  const QPoint title(Header()->sectionViewportPosition(kTitle) + 10, Header()->height() / 2);
+  QTest::mouseClick(Header()->viewport(), Qt::LeftButton, {}, title);
+  QStringList ascending = unsorted;
+  std::sort(ascending.begin(), ascending.end(),
+            [](const QString &a, const QString &b) { return QString::localeAwareCompare(a.toLower(), b.toLower()) < 0; });
+  EXPECT_EQ(Shown(kTitle), ascending);
+  QTest::mouseClick(Header()->viewport(), Qt::LeftButton, {}, title);
+  std::reverse(ascending.begin(), ascending.end());
+  EXPECT_EQ(Shown(kTitle), ascending);
+  EXPECT_TRUE(Header()->sectionsMovable());
+  EXPECT_EQ(Header()->sectionResizeMode(kTitle), QHeaderView::Interactive);
+}
+
+TEST_F(SongsGrid, TheFilterListOffersTheColumnsValuesInOrder) {
+  QListWidget *list = OpenFilterList(kKey);
+  ASSERT_NE(list, nullptr);
+  QStringList entries;
+  for (int row = 0; row < list->count(); ++row)
+    entries << list->item(row)->text();
+  EXPECT_EQ(entries, (QStringList{"(Alle)", "(Leere)", "(Nicht leere)", " C-Dur", "A-Dur/fis-moll", "B-Dur", "Bb",
+                                  "C", "cis", "Es-Dur", "F-Dur", "fis-moll", "G-Dur", "h"}));
+  list->close();
+}
+
+struct FilterCase {
+  const char *name;
+  std::vector<std::pair<int, QString>> picks; // column, entry of its list
+  QStringList titles;
+};
+
+class Filters : public SongsGrid, public testing::WithParamInterface<FilterCase> {};
+
+TEST_P(Filters, ShowOnlyTheRowsPicked) {
+  for (const auto &[column, entry] : GetParam().picks)
+    Pick(column, entry);
+  EXPECT_EQ(Shown(kTitle), GetParam().titles);
+  EXPECT_EQ(table.RecordCount(), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Filters, testing::Values(
+  FilterCase{"OneValue", {{kTitle, "Lobe den Herren"}}, {"Lobe den Herren", "Lobe den Herren"}},
+  FilterCase{"TwoColumns", {{kTitle, "Lobe den Herren"}, {kKey, "Bb"}}, {"Lobe den Herren"}},
+  FilterCase{"Blank", {{kTitle, "(Leere)"}}, {""}},
+  FilterCase{"NonBlank", {{kKey, "(Nicht leere)"}, {kTitle, "(Leere)"}}, {""}},
+  FilterCase{"AllAgain", {{kTitle, "Lobe den Herren"}, {kTitle, "(Alle)"}},
+             {"Großer Gott, wir loben dich", "Lobe den Herren", "Nun danket alle Gott", "Ein feste Burg ist unser Gott",
+              "Stille Nacht, heilige Nacht!", "Ohne Liedtext", "Nur Leerzeilen", "", "Lobe den Herren",
+              "Preis – Dank € „Ehre“ … Café", "Langer Text", "???"}}),
+  [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SongsGrid, TheTableShownAnewShowsEveryRowAgain) {
+  Pick(kTitle, "Lobe den Herren");
+  ASSERT_TRUE(filter->IsFiltered(kTitle));
+  model.Reload();
+  EXPECT_FALSE(filter->IsFiltered(kTitle));
+  EXPECT_EQ(grid.model()->rowCount(), 12);
+}
+
+} // namespace

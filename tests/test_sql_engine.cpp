@@ -1,0 +1,205 @@
+// Access SELECT statements run through the translator and SQLite over small
+// tables: the rows and columns Access gives, and the errors it gives.
+
+#include <gtest/gtest.h>
+
+#include "platform/sql/AccessDates.h"
+#include "tests/SqlCatalogFake.h"
+
+namespace {
+
+using V = std::vector<TSqlValue>;
+const TSqlValue Null = std::monostate{};
+
+TSqlValue T(const char *text) { return std::string(text); }
+
+TFakeCatalog Songs() {
+  TFakeCatalog catalog;
+  catalog.Tables["Lieder"] = {
+      {{"ID", TSqlType::Integer}, {"Titel", TSqlType::Text}, {"AutorID", TSqlType::Integer},
+       {"Punkte", TSqlType::Integer}, {"Datum", TSqlType::DateTime}, {"Liedtext", TSqlType::Memo}},
+      {V{1LL, T("Zion"), 1LL, 5LL, AccessDate(1999, 12, 31), T("Z")},
+       V{2LL, T("Öl"), 2LL, 5LL, AccessDate(2000, 1, 1, 3600), T("Ö")},
+       V{3LL, T("Ohne"), 9LL, 3LL, Null, Null},
+       V{4LL, T("apfel"), 1LL, 2LL, AccessDate(1990, 6, 15), T("a")},
+       V{5LL, T("Äpfel"), Null, 1LL, Null, T("")},
+       V{6LL, T("Bach"), 2LL, Null, AccessDate(1985, 1, 1), T("b")},
+       V{7LL, Null, Null, 0LL, Null, Null}}};
+  catalog.Tables["Autoren"] = {{{"ID", TSqlType::Integer}, {"Name", TSqlType::Text}},
+                               {V{1LL, T("Anna")}, V{2LL, T("Bernd")}, V{3LL, T("Carla")}}};
+  catalog.Queries["Mit Autor"] =
+      "SELECT Lieder.Titel, Autoren.Name AS Autor FROM Autoren INNER JOIN Lieder ON Autoren.ID = Lieder.AutorID";
+  catalog.Queries["Zirkel A"] = "SELECT * FROM [Zirkel B]";
+  catalog.Queries["Zirkel B"] = "SELECT * FROM [Zirkel A]";
+  return catalog;
+}
+
+struct QueryCase {
+  const char *name;
+  const char *sql;
+  std::vector<std::string> lines; // header, then rows
+  bool anyOrder = false;          // no ORDER BY: compared as a multiset
+};
+
+void PrintTo(const QueryCase &c, std::ostream *out) { *out << c.name; }
+
+class AccessQuery : public testing::TestWithParam<QueryCase> {};
+
+TEST_P(AccessQuery, GivesTheRowsAccessGives) {
+  TFakeCatalog catalog = Songs();
+  catalog.Queries["Probe"] = GetParam().sql;
+  std::vector<std::string> lines = QueryLines(catalog, "Probe");
+  std::vector<std::string> expected = GetParam().lines;
+  if (GetParam().anyOrder) {
+    std::sort(lines.begin() + 1, lines.end());
+    std::sort(expected.begin() + 1, expected.end());
+  }
+  EXPECT_EQ(lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccessQuery, testing::Values(
+  // Text order: letter case ignored, umlauts beside their base letter, NULL first.
+  QueryCase{"OrderByText", "SELECT Titel FROM Lieder ORDER BY Titel",
+            {"Titel", "\\N", "apfel", "Äpfel", "Bach", "Ohne", "Öl", "Zion"}},
+  QueryCase{"OrderByTextDescending", "SELECT Titel FROM Lieder ORDER BY Lieder.Titel DESC",
+            {"Titel", "Zion", "Öl", "Ohne", "Bach", "Äpfel", "apfel", "\\N"}},
+  QueryCase{"OrderByAColumnNotShown", "SELECT ID FROM Lieder WHERE ID < 4 ORDER BY Titel", {"ID", "3", "2", "1"}},
+  QueryCase{"OrderByTwoKeys", "SELECT Punkte, ID FROM Lieder WHERE Punkte > 2 ORDER BY Punkte DESC, ID DESC",
+            {"Punkte|ID", "5|2", "5|1", "3|3"}},
+  QueryCase{"EqualityIgnoresCaseNotAccents", "SELECT ID FROM Lieder WHERE Titel = \"APFEL\"", {"ID", "4"}},
+  QueryCase{"LikeIgnoresCaseNotAccents", "SELECT ID FROM Lieder WHERE Titel Like \"ä*\"", {"ID", "5"}},
+  QueryCase{"LikeRangeTakesUmlauts", "SELECT ID FROM Lieder WHERE Titel Like \"[a-b]*\" ORDER BY ID",
+            {"ID", "4", "5", "6"}},
+  QueryCase{"NotLike", "SELECT ID FROM Lieder WHERE Titel Not Like \"*o*\" ORDER BY ID", {"ID", "2", "4", "5", "6"}},
+  QueryCase{"IsNullAndBetween",
+            "SELECT ID FROM Lieder WHERE Datum Is Null Or Datum Between #1/1/1990# And #12/31/1999# ORDER BY ID",
+            {"ID", "1", "3", "4", "5", "7"}},
+  QueryCase{"InAndNotIn", "SELECT ID FROM Lieder WHERE AutorID In (1, 9) And ID Not In (4) ORDER BY ID",
+            {"ID", "1", "3"}},
+  QueryCase{"NotOnNullIsNull", "SELECT ID FROM Lieder WHERE Not (Punkte > 2) ORDER BY ID", {"ID", "4", "5", "7"}},
+  QueryCase{"Distinct", "SELECT DISTINCT Punkte FROM Lieder WHERE Punkte >= 3", {"Punkte", "3", "5"}, true},
+  QueryCase{"DistinctIgnoresCase", "SELECT DISTINCT IIf(ID = 1, \"abc\", \"ABC\") AS X FROM Lieder", {"X", "abc"}},
+  QueryCase{"TopKeepsTies", "SELECT TOP 1 ID FROM Lieder ORDER BY Punkte DESC", {"ID", "1", "2"}, true},
+  QueryCase{"TopPercentRoundsUp", "SELECT TOP 30 PERCENT ID FROM Lieder ORDER BY ID", {"ID", "1", "2", "3"}},
+  QueryCase{"InnerJoin", "SELECT Lieder.ID, Autoren.Name FROM Lieder INNER JOIN Autoren ON Lieder.AutorID = Autoren.ID",
+            {"ID|Name", "1|Anna", "2|Bernd", "4|Anna", "6|Bernd"}, true},
+  QueryCase{"LeftJoin",
+            "SELECT Lieder.ID, Autoren.Name FROM Lieder LEFT JOIN Autoren ON Lieder.AutorID = Autoren.ID "
+            "WHERE Autoren.ID Is Null",
+            {"ID|Name", "3|\\N", "5|\\N", "7|\\N"}, true},
+  QueryCase{"RightJoin",
+            "SELECT Autoren.Name, Lieder.ID FROM Lieder RIGHT JOIN Autoren ON Lieder.AutorID = Autoren.ID "
+            "WHERE Lieder.ID Is Null",
+            {"Name|ID", "Carla|\\N"}},
+  QueryCase{"NestedJoins",
+            "SELECT L.ID, A.Name, B.Name AS Zweiter FROM (Lieder AS L INNER JOIN Autoren AS A ON L.AutorID = A.ID) "
+            "LEFT JOIN Autoren AS B ON B.ID = L.AutorID + 1 WHERE L.ID <= 2",
+            {"ID|Name|Zweiter", "1|Anna|Bernd", "2|Bernd|Carla"}, true},
+  QueryCase{"QueryReadsAQuery", "SELECT Autor, Count(*) AS Anzahl FROM [Mit Autor] GROUP BY Autor ORDER BY Autor",
+            {"Autor|Anzahl", "Anna|2", "Bernd|2"}},
+  QueryCase{"GroupByHavingAggregates",
+            "SELECT AutorID, Count(*), Sum(Punkte), Min(Titel), Max(Titel), First(ID), Last(ID) FROM Lieder "
+            "WHERE AutorID Is Not Null GROUP BY AutorID HAVING Count(*) > 1 ORDER BY AutorID",
+            {"AutorID|Expr1000|Expr1001|Expr1002|Expr1003|Expr1004|Expr1005", "1|2|7|apfel|Zion|1|4",
+             "2|2|5|Bach|Öl|2|6"}},
+  QueryCase{"AvgAndCountOfAColumnLeaveOutNulls", "SELECT Count(Punkte) AS N, Avg(Punkte) AS M FROM Lieder",
+            {"N|M", "6|2.66666666666667"}},
+  QueryCase{"ClashingColumnsNamedByTable",
+            "SELECT Lieder.ID, Autoren.ID, Name FROM Lieder INNER JOIN Autoren ON Lieder.AutorID = Autoren.ID "
+            "WHERE Lieder.ID = 1",
+            {"Lieder.ID|Autoren.ID|Name", "1|1|Anna"}},
+  QueryCase{"StarOverAJoin",
+            "SELECT * FROM Autoren INNER JOIN Lieder ON Autoren.ID = Lieder.AutorID WHERE Lieder.ID = 6",
+            {"Autoren.ID|Name|Lieder.ID|Titel|AutorID|Punkte|Datum|Liedtext", "2|Bernd|6|Bach|2|\\N|31048|b"}},
+  QueryCase{"AnAliasUsedInAnotherColumn", "SELECT Punkte * 2 AS Doppelt, Doppelt + 1 AS Mehr FROM Lieder WHERE ID = 1",
+            {"Doppelt|Mehr", "10|11"}},
+  QueryCase{"NamesIgnoreCaseUmlautsToo", "SELECT Punkte AS [Größe], [GRÖßE] + 1 AS Mehr FROM LIEDER WHERE lieder.id = 1",
+            {"Größe|Mehr", "5|6"}},
+  QueryCase{"DistinctRowOverTheTablesShown",
+            "SELECT DISTINCTROW Autoren.Name FROM Autoren INNER JOIN Lieder ON Autoren.ID = Lieder.AutorID",
+            {"Name", "Anna", "Bernd"}, true},
+  QueryCase{"SubqueryAsValue", "SELECT ID FROM Lieder WHERE Punkte > (SELECT Avg(Punkte) FROM Lieder) ORDER BY ID",
+            {"ID", "1", "2", "3"}},
+  QueryCase{"InSubquery", "SELECT Name FROM Autoren WHERE ID In (SELECT AutorID FROM Lieder WHERE Punkte = 5)",
+            {"Name", "Anna", "Bernd"}, true},
+  QueryCase{"TwoDigitYears", "SELECT Year(#1/1/29#) AS A, Year(#1/1/30#) AS B, #2000-02-29# AS C FROM Autoren WHERE ID = 1",
+            {"A|B|C", "2029|1930|36585"}}),
+  [](const testing::TestParamInfo<QueryCase> &info) { return std::string(info.param.name); });
+
+TEST(AccessQueryColumns, KeepTheirKindSoThatAMemoStaysAMemo) {
+  TFakeCatalog catalog = Songs();
+  catalog.Queries["Probe"] = "SELECT Liedtext, Left(Liedtext, 3) AS Anfang, Titel & Liedtext AS Alles, Len(Titel), "
+                             "Datum, Datum + 1 AS Morgen, [Titel] & \"!\" AS Ruf, IIf(ID > 1, Liedtext, Titel) AS Wahl "
+                             "FROM Lieder";
+  TSqlQuery query(catalog, "Probe");
+  std::vector<TSqlType> types;
+  for (const TSqlColumn &column : query.Columns())
+    types.push_back(column.Type);
+  EXPECT_EQ(types, (std::vector<TSqlType>{TSqlType::Memo, TSqlType::Memo, TSqlType::Memo, TSqlType::Integer,
+                                          TSqlType::DateTime, TSqlType::DateTime, TSqlType::Text, TSqlType::Memo}));
+}
+
+struct ErrorCase {
+  const char *name;
+  const char *sql;
+  const char *message; // a part of the message
+};
+
+void PrintTo(const ErrorCase &c, std::ostream *out) { *out << c.name; }
+
+class AccessQueryError : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(AccessQueryError, FailsWithAGermanMessageNamingTheQuery) {
+  TFakeCatalog catalog = Songs();
+  catalog.Queries["Probe"] = GetParam().sql;
+  try {
+    QueryLines(catalog, "Probe");
+    FAIL() << "no error";
+  } catch (const ESqlError &error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("'Probe'"), std::string::npos) << message;
+    EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccessQueryError, testing::Values(
+  ErrorCase{"UnknownColumn", "SELECT Tonart FROM Lieder", kMissingParameter},
+  ErrorCase{"FormReference", "SELECT ID FROM Lieder WHERE ID = [Forms]![Lieder]![ID]", "[Forms]![Lieder]![ID]"},
+  ErrorCase{"UnknownQualifiedColumn", "SELECT Lieder.Tonart FROM Lieder", kMissingParameter},
+  ErrorCase{"AmbiguousColumn", "SELECT ID FROM Lieder, Autoren", "mehrere Tabellen"},
+  ErrorCase{"UnknownTable", "SELECT * FROM Noten", "'Noten' wurde nicht gefunden"},
+  ErrorCase{"UnknownFunction", "SELECT Foo(ID) FROM Lieder", "Undefinierte Funktion 'Foo'"},
+  ErrorCase{"WrongArgumentCount", "SELECT Left(Titel) FROM Lieder", "Anzahl von Argumenten für 'Left'"},
+  ErrorCase{"Crosstab", "TRANSFORM Count(ID) SELECT Titel FROM Lieder GROUP BY Titel PIVOT Punkte", "'TRANSFORM'"},
+  ErrorCase{"Union", "SELECT ID FROM Lieder UNION SELECT ID FROM Autoren", "'UNION'"},
+  ErrorCase{"Eqv", "SELECT ID FROM Lieder WHERE ID = 1 Eqv ID = 2", "'EQV'"},
+  ErrorCase{"SyntaxError", "SELECT ID FROM Lieder WHERE", "sie endet unerwartet"},
+  ErrorCase{"ImpossibleDate", "SELECT ID FROM Lieder WHERE Datum = #2/30/2000#", "#2/30/2000#"},
+  ErrorCase{"UnclosedText", "SELECT \"abc FROM Lieder", "Text ohne Ende"},
+  ErrorCase{"DivisionByZero", "SELECT Punkte / 0 FROM Lieder", "Division durch Null"},
+  ErrorCase{"BadLikePattern", "SELECT ID FROM Lieder WHERE Titel Like \"[a\"", "Mustervergleich"}),
+  [](const testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
+
+TEST(AccessQueryError, ADefinitionNestedBeyondReasonFailsRatherThanCrashes) {
+  TFakeCatalog catalog = Songs();
+  std::string notNot;
+  std::string sum = "1";
+  for (int i = 0; i < 100000; ++i) {
+    notNot += "Not ";
+    sum += "+1";
+  }
+  for (const std::string &expression : {std::string(100000, '(') + "1" + std::string(100000, ')'),
+                                        notNot + "True", std::string(100000, '-') + "1", sum}) {
+    catalog.Queries["Probe"] = "SELECT " + expression + " FROM Lieder";
+    EXPECT_THROW(QueryLines(catalog, "Probe"), ESqlError);
+  }
+  catalog.Queries["Probe"] = "SELECT * FROM " + std::string(100000, '(') + "Lieder" + std::string(100000, ')');
+  EXPECT_THROW(QueryLines(catalog, "Probe"), ESqlError);
+}
+
+TEST(AccessQueryError, AQueryThatReadsItselfFails) {
+  TFakeCatalog catalog = Songs();
+  EXPECT_THROW(QueryLines(catalog, "Zirkel A"), ESqlError);
+}
+
+} // namespace
