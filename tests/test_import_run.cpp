@@ -13,6 +13,7 @@
 #include "import/ColumnPresets.h"
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ConnectionString.h"
+#include "tests/ErrorOf.h"
 #include "tests/GermanLocale.h"
 #include "tests/SongFiles.h"
 #include "tests/TempDir.h"
@@ -41,15 +42,6 @@ struct Fixture {
     presets = ChosenColumns(PresetColumnChoosers(table.Fields()));
   }
 };
-
-std::string ErrorOf(const std::function<void()> &action) {
-  try {
-    action();
-  } catch (const std::exception &error) {
-    return error.what();
-  }
-  return "(no error)";
-}
 
 // The files of the Lieder table with the presets: rows 6 and 7 have no song
 // text, row 9 repeats the title of row 2, row 8 has no title, row 12's title

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "song/SongFileErrors.h"
+#include "tests/ErrorOf.h"
 #include "tests/GermanLocale.h"
 #include "tests/SongFiles.h"
 #include "tests/TempDir.h"
@@ -23,15 +24,6 @@ using Names = std::vector<std::string>;
 namespace {
 
 const auto *const kGerman = testing::AddGlobalTestEnvironment(new GermanLocaleEnvironment);
-
-std::string ErrorOf(const std::function<void()> &action) {
-  try {
-    action();
-  } catch (const std::exception &error) {
-    return error.what();
-  }
-  return "(no error)";
-}
 
 // Makes `folder` a file system of `bytes` bytes, seen by this process only:
 // a tmpfs in a mount namespace of its own (a user namespace first when not
