@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts Tabulift.
 #   ./run.sh                 the window
 #   ./run.sh ARGS...         the command-line converter, e.g.

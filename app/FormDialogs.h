@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window asks of the user outside itself: the modal dialogs, the
 // message boxes and the desktop's file manager. Tests put their own in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TForm1: the one window. Open a database, pick a table, check the column
 // choosers, press the start button: one song file per row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog in front of the window while a run lasts: how many songs are
 // done, and "Abbrechen", which stops the run after the song it is writing.

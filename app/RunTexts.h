@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window tells the user about a run: counts in German, with the
 // thousands grouped ("1.234").

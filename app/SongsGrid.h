@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The grid's looks and manners: rows in alternating colours, selected as a
 // whole without a frame around one cell; headers that sort, move, resize and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the grid shows of the table: sorted by a header, and filtered column
 // by column as the header drop-downs choose. The table itself, which the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The grid's column headers: a click sorts, a drag moves or resizes a column,
 // and the drop-down button at each header's right end filters the shown rows

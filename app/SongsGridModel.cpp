@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SongsGridModel.h"
 
 #include "platform/ado/ADOTable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The grid's view of the open table: its static snapshot, one column per field.
 // The grid sorts through a proxy, so the table itself is never reordered.

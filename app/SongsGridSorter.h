@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The grid's sorting proxy. Sorting compares rows by a rank per row, worked
 // out once per column from the sort role's values: numbers by value, text by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tabulift: the window program. `tabulift DATABASE` opens the database at
 // start, as the desktop's "Öffnen mit" does.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The target directory as the user types it: a leading "~" stands for the
 // home folder, and only a full path is taken, never one that would count

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libmdb's header includes glib.h inside extern "C", which C++ rejects; with
 // glib.h included first that inner include adds nothing.
 #include <glib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The read floor: the table read with libmdb alone, as fast as the library
 // goes, with none of the data layer's work on top.

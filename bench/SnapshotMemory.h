@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The static cursor's memory: a child process (this benchmark run again with
 // --snapshot) keeps a table's rows as the window does, so that its peak

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tabulift-bench: how fast the conversion runs and how much memory it takes,
 // against what libmdb and the file system can do at best. Every time is the
 // best of several runs; the runs of the figures take turns, so that a burst of

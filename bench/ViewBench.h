@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The view the benchmark converts. No Access writer can add a saved query to
 // the benchmark's file, so the view's Access SQL and its 500-row table of song

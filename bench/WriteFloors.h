@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The write floors: the conversion's files written with bare system calls and
 // nothing else around them, the two ways the conversion publishes a file.

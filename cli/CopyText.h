@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Values in the text format of PostgreSQL's COPY, as `tabulift-cli rows`
 // prints them: tab between values, one line per row.

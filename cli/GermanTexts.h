@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CLI11's own texts in German: the help's headings and labels, the help
 // flag, and the messages of a wrong call.

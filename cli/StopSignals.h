@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGINT, SIGTERM and SIGHUP during a conversion: rather than ending the
 // program in the middle of a file, the first of them asks the run to stop

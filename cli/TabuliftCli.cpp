@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tabulift-cli: lists the tables and the columns of an Access database and
 // converts a table into song files, with the column presets of the window.
 

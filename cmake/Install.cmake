@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where the programs and their files go when installed, and the .deb that
 # carries them (cpack -G DEB in the build folder).
 

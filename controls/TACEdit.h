@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TACEdit: an edit that binds the shell's auto-completion to itself while it
 // has a window (see TTntEdit for what that is). Its suggestions come from its

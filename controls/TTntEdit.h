@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TTntEdit: the single-line Unicode edit that TACEdit builds on, a QLineEdit
 // with the hooks of a window-based edit.

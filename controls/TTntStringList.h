@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TTntStringList: the Unicode string list of the auto-complete edit. It is
 // kept sorted and ignores a string that equals an entry, both by the user's

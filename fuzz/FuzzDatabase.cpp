@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: an Access file image is opened, its tables and views are
 // listed, and every value of every row of each is read, all in this process,
 // so that the sanitizers see every fault of the reader and libFuzzer every hang.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The column choosers and their presets from the column names. A chooser here
 // is the plain model of a pick-only drop-down: the window copies its combo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The import run: every row of the open table becomes one song file in the
 // target directory. The window's GoBtnClick and the command line both call it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The song file names one import run has written, so that no song of the run
 // replaces another: a name already taken gets " (2)", " (3)", ... before

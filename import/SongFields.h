@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fourteen song fields that a table's columns can feed, one per column
 // chooser, and everything each of them is called: the window's chooser, the

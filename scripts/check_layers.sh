@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails on an #include that points from a lower layer up to a higher one, or
 # on project includes that go round in a circle. The layers and what each may
 # include are listed below; see docs/ARCHITECTURE.md. bench/, fuzz/ and tests/

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the database fuzz target with clang, ASan and UBSan into build-fuzz/
 # and runs it, on one core, for SECONDS (default 600):
 #   scripts/fuzz.sh [SECONDS]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole page-cut sweep: every test database cut after each of its pages
 # (./test.sh cuts after every 7th). Each cut must read every row as the whole
 # file does or end with an error; tabulift-cli must write the same songs or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TSimpleSNG: one song file in memory, a header of "#Name=Value" entries and
 // the song text, written as Windows-1252 bytes with CR LF line ends.

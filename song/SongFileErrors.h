@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two file errors a song save can raise; their texts are what the user
 // sees: the file's full path and the system's reason in the user's language.

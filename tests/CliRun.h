@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the built tabulift-cli (TABULIFT_CLI) as a user would: no input, what it
 // prints to stdout and stderr, and its exit status.

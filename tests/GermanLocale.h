@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The German locale, made for the tests at build time (TABULIFT_LOCALES), so
 // that they see the texts and numbers of a German desktop whatever the machine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the test programs that need a QApplication: windows go to the
 // offscreen platform unless another one is asked for.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // test_reader_jobs: a reader program whose jobs misbehave as libmdb can, for
 // test_reader_process. Its first job argument names the job.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tables and saved queries held in memory, for running the SQL engine without
 // an Access file; and the rows a query gives as lines of text.

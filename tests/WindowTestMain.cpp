@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the window tests: the program's own application object, and
 // the list of messages the window has shown.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb from a finished build and checks what it holds, what it
 # depends on, and that its files work as installed. Needs no root.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Access's operators and functions as the engine runs them, with Access's rules
 // for NULL, on one row: N a NULL text, E an empty text, T "Grüße Gott",
 // D 1999-12-31 10:30:15, I 42, F 2.5, Z a NULL number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Access's text order, Like, and its date literals, each on its own.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged and foreign files, through the data layer and through tabulift-cli:
 // opening, listing, opening every table and reading every row ends, with the
 // data or with an error that names the file, and never takes the program down.

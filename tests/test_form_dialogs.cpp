@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's dialogs and message boxes as the window shows them, answered by a
 // user's keys and clicks.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every failure a user can meet through tabulift-cli, on a German desktop:
 // the message is German, names the file it is about, and holds no English
 // sentence, neither ours nor the data layer's nor the C library's.

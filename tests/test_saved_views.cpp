@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every listed saved query of lieder-abfragen.mdb through `tabulift-cli rows`:
 // the rows Access gives (see the fixture's README), and the data set's view of
 // them: column kinds, NULLs, the error of a query that cannot run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's auto-complete object and its sources behind a TACEdit, typed into.
 
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid over a real table: its colours, its whole-row selection, and its
 // headers, which sort and filter what is shown, clicked as a user would.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Access SELECT statements run through the translator and SQLite over small
 // tables: the rows and columns Access gives, and the errors it gives.
 

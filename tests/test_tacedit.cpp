@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TACEdit against fake shell objects that log every call made on them.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 8-bit text of the system is Windows-1252 ("ANSI"); these functions convert it at
 // the borders where UTF-8 (libmdb, file names) or UTF-16 (Qt) meet it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting another program: the one way the project does it (the data layer's
 // reader processes, the tests' runs of tabulift-cli, the benchmark's children).

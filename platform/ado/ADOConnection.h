@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TADOConnection: the connection to one Access file, opened read-only when
 // first used; it lists the file's tables and views and opens them for TADOTable.

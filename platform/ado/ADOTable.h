@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TADOTable: one table or view of a connection, read row by row. Its errors
 // name the table ("Tabelle 'Lieder': Spalte 'Titel' nicht gefunden."), or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows a static cursor keeps: every value of every row, each cut to a
 // limit if one is set. The text lies in blocks of 1 MiB filled one after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of values that are not text (DB.h lists every kind's form). None of
 // them depends on the locale: a German desktop must not turn 3.5 into "3,5".

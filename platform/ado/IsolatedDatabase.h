@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Access file read as TMdbDatabase reads it, but in reader processes
 // (ReaderProcess.h): libmdb crashes or loops forever on some damaged files,

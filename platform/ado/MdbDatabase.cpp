@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one file that includes libmdb. Debian's mdbtools.h includes glib.h inside
 // extern "C", which C++ rejects; with glib.h included first, that inner include
 // finds its guard set and adds nothing.

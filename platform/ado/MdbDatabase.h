@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Access file as libmdb reads it, in the terms the data set needs: the names
 // of its tables and views, and the rows of one of them with each value as text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A reader process: a program of its own (tabulift-reader, beside the running
 // program) that does one reading job and sends its results to the caller as

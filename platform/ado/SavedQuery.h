@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saved queries as Access keeps them: one row of MSysQueries per part (source
 // table, output column, condition, ...). Which of them count as views, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of a view (a saved select query), run by the SQL engine over the
 // tables it reads, in the terms of a table's rows: column names and kinds,

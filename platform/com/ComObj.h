@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Creating COM objects where a failure is an error: the exceptions carry the
 // platform's texts.

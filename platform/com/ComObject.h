@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shared body of our COM classes: an atomic reference count that starts at
 // 0 (the creator takes the first reference) and frees the object when it falls

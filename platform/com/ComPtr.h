@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A counted reference to a COM interface: copying adds a reference, and each
 // reference held is released exactly once (on Reset, reassignment or

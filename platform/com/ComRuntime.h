@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The COM run-time functions: task memory, per-thread initialisation, and
 // CoCreateInstance over a registry of the classes this program provides.

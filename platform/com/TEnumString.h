@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TEnumString hands the strings of a Unicode list one after another to the
 // shell through IEnumString. The list is neither owned nor changed, and is

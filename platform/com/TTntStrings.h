@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A list of Unicode strings as its readers see it: a current count and each
 // string as UTF-16 text, read afresh on every access.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The basic COM types: result codes, IUnknown and the string enumerator
 // through which the shell reads completion lists.

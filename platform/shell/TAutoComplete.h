@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The auto-complete object: a QCompleter bound to the edit and fed from the
 // source's IEnumString. ACO_AUTOSUGGEST shows the matching entries in a

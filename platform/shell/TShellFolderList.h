@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file-system source of auto-completion: Expand lists the entries of the
 // folder typed so far as full paths (folders end in "/", hidden entries are

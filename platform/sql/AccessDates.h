@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Access dates: a number of days since 1899-12-30 whose fraction is the time
 // of day (for days before that date the fraction still counts from midnight).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Access's Format for the common patterns. Named formats follow a German
 // Access ("Short Date" is 31.12.1999); in patterns, "." and "," stand as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Access's operators and functions as SQLite functions (ACCESS_LEFT, ACCESS_LIKE,
 // ...), with Access's rules for NULL, and its text order as the collation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Splits Access SQL into tokens: words, [bracketed names], numbers, "text" and
 // 'text', #date# literals and operators.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads an Access SELECT statement into its syntax tree. Anything else (an
 // action query, TRANSFORM, UNION, PARAMETERS, an operator it does not know)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns a parsed Access SELECT into one SQLite statement with Access's
 // semantics: names resolved as Jet resolves them (an unknown one is a missing

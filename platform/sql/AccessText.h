@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text as Access compares and changes it, on UTF-8: its General sort order
 // (letter case ignored, "ä" beside "a" and before "b", "ß" as "ss"), case

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers as text with "." as decimal point, whatever the locale: the command
 // line runs in the user's locale, and a German one would write "2,5".

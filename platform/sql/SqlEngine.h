@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a saved Access query with SQLite: its Access SQL is translated, the
 // tables it reads (directly or through the queries it reads) are loaded into

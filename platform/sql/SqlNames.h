@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names of tables, queries and columns: compared as Access compares them, and
 // quoted for SQLite.

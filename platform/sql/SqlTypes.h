@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the SQL engine shares with its callers: the kind of a column, a column,
 // and the error it raises. Nothing here knows Access files or SQLite.
