@@ -13,15 +13,7 @@ namespace {
 
 using Kind = TSqlExpr::Kind;
 
-std::string TextLiteral(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'')
-      quoted.push_back('\'');
-    quoted.push_back(c);
-  }
-  return quoted + "'";
-}
+std::string TextLiteral(std::string_view text) { return SqlQuoted(text, '\''); }
 
 std::string NumberLiteral(double value) {
   char text[40];

@@ -7,12 +7,12 @@ std::string NameKey(std::string_view name) { return AccessUpper(name); }
 
 bool SameName(std::string_view a, std::string_view b) { return NameKey(a) == NameKey(b); }
 
-std::string QuotedIdentifier(std::string_view name) {
-  std::string quoted = "\"";
-  for (char c : name) {
-    if (c == '"')
-      quoted.push_back('"');
+std::string SqlQuoted(std::string_view text, char quote) {
+  std::string quoted(1, quote);
+  for (char c : text) {
+    if (c == quote)
+      quoted.push_back(quote);
     quoted.push_back(c);
   }
-  return quoted + "\"";
+  return quoted + quote;
 }

@@ -10,5 +10,9 @@
 std::string NameKey(std::string_view name);
 bool SameName(std::string_view a, std::string_view b);
 
+// `text` between two `quote` characters, each `quote` in it doubled, as SQL
+// writes names ('"') and text literals ("'").
+std::string SqlQuoted(std::string_view text, char quote);
+
 // "name" for SQLite, a double quote in it doubled.
-std::string QuotedIdentifier(std::string_view name);
+inline std::string QuotedIdentifier(std::string_view name) { return SqlQuoted(name, '"'); }
