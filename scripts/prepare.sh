@@ -9,9 +9,19 @@ TABULIFT_PACKAGES=(
   dpkg-dev file desktop-file-utils man-db locales libc-l10n lintian appstream
 )
 
+# The Windows build (scripts/build-windows.sh): the cross compiler, wine to
+# run its tests, autotools for libmdb, GoogleTest's sources, zip.
+TABULIFT_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
+  autoconf automake libtool gawk bison flex googletest zip
+)
+
+# Installs the packages named (all of TABULIFT_PACKAGES when none are) that are missing.
 ensure_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${TABULIFT_PACKAGES[@]}")
   local missing=()
-  for package in "${TABULIFT_PACKAGES[@]}"; do
+  for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
       missing+=("$package")
   done

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows build of tabulift-cli: cross-built with mingw-w64 into
+# build-windows/, its tests run under wine, packed as
+# build-windows/tabulift-cli-<version>-win64.zip. Run by test.sh after the
+# Linux build (the end-to-end test compares with its output).
+#   scripts/build-windows.sh           build, test, pack
+#   scripts/build-windows.sh --no-test build and pack only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/prepare.sh
+
+ensure_packages "${TABULIFT_WINDOWS_PACKAGES[@]}"
+
+readonly host=x86_64-w64-mingw32
+readonly root="$PWD"
+readonly build="$root/build-windows"
+readonly prefix="$build/prefix" # the libraries built for Windows
+readonly sources="$build/sources"
+export WINEPREFIX="$build/wine"
+export WINEDEBUG=-all
+mkdir -p "$prefix/include" "$prefix/lib" "$sources"
+
+# Each library is built once; a stamp beside it says it is done.
+built() { [ -e "$prefix/.$1" ]; }
+mark_built() { touch "$prefix/.$1"; }
+
+build_win_iconv() {
+  built win-iconv && return 0
+  tar -xJf third_party/win-iconv/win-iconv.tar.xz -C "$sources"
+  "$host-gcc-posix" -O2 -c "$sources/win-iconv/win_iconv.c" -o "$sources/win-iconv/win_iconv.o"
+  "$host-ar" rcs "$prefix/lib/libiconv.a" "$sources/win-iconv/win_iconv.o"
+  cp "$sources/win-iconv/iconv.h" "$prefix/include/"
+  mark_built win-iconv
+}
+
+# Only the library: the utilities are not shipped (and one of them does not
+# build with GCC 12's warnings as errors). GLib is left out (libmdb then
+# brings its own small stand-in); configure's iconv check misfires under
+# mingw, so its answers are given.
+build_libmdb() {
+  built libmdb && return 0
+  local source="$sources/mdbtools-1.0.0"
+  rm -rf "$source"
+  tar -xJf third_party/mdbtools/mdbtools-1.0.0.tar.xz -C "$sources"
+  (
+    cd "$source"
+    autoreconf -i -f >/dev/null 2>&1
+    am_cv_func_iconv=yes am_cv_lib_iconv=yes am_cv_func_iconv_works=yes \
+      ./configure --host=$host --prefix="$prefix" --enable-static --disable-shared \
+      --disable-glib --disable-man \
+      CC="$host-gcc-posix" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" LIBS="-liconv" >/dev/null
+    make -j2 -C src/libmdb >/dev/null
+    make -C src/libmdb install >/dev/null
+    make install-pkgconfigDATA install-includeHEADERS >/dev/null 2>&1 || true
+    make -C include install >/dev/null
+  )
+  mark_built libmdb
+}
+
+# Debian's googletest package carries the sources; built with the toolchain.
+build_googletest() {
+  built googletest && return 0
+  cmake -S /usr/src/googletest -B "$sources/googletest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -Dgtest_disable_pthreads=OFF >/dev/null
+  cmake --build "$sources/googletest" -j2 >/dev/null
+  cmake --install "$sources/googletest" >/dev/null
+  mark_built googletest
+}
+
+# A wine prefix of the build's own, without the debugger that would wait for
+# someone to close its window when a program crashes.
+prepare_wine() {
+  built wine && return 0
+  wineboot --init >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 1 /f >/dev/null 2>&1
+  wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
+  wineserver -w
+  mark_built wine
+}
+
+# CLI11 is headers only: the host's serve.
+copy_cli11() {
+  rm -rf "$prefix/include/CLI"
+  cp -r /usr/include/CLI "$prefix/include/"
+}
+
+build_tabulift() {
+  cmake -S . -B "$build/tabulift" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DTABULIFT_WINDOWS_PREFIX="$prefix" \
+    -DTABULIFT_BUILD_GUI=OFF -DTABULIFT_LINUX_BUILD="$root/build" >/dev/null
+  cmake --build "$build/tabulift" -j2
+}
+
+build_win_iconv
+build_libmdb
+build_googletest
+copy_cli11
+build_tabulift
+if [ "${1:-}" != --no-test ]; then
+  prepare_wine
+  ctest --test-dir "$build/tabulift" --output-on-failure
+fi
+cmake --build "$build/tabulift" --target tabulift_windows_zip
