@@ -55,6 +55,14 @@ template <typename Out> struct Unconvertible {
   Out replacement;        // what to write for it
 };
 
+// POSIX's iconv takes its input as char **, win-iconv's as const char **;
+// this hands over either.
+struct IconvInput {
+  char **At;
+  operator char **() const { return At; }
+  operator const char **() const { return const_cast<const char **>(At); }
+};
+
 // Converts with iconv; where iconv stops at input the target lacks (or that is
 // malformed), `onError` says what to skip and write, and conversion goes on.
 template <typename Out, typename OnError>
@@ -69,7 +77,7 @@ Out Convert(Direction direction, const char *in, std::size_t inBytes, OnError on
   while (srcLeft > 0) {
     char *dst = buffer;
     std::size_t dstLeft = sizeof buffer;
-    const std::size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    const std::size_t rc = iconv(cd, IconvInput{&src}, &srcLeft, &dst, &dstLeft);
     const int error = errno;
     out.append(reinterpret_cast<const Unit *>(buffer), (dst - buffer) / sizeof(Unit));
     if (rc != static_cast<std::size_t>(-1) || error == E2BIG)

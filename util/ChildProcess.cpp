@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -22,6 +24,8 @@ std::vector<char *> ArgumentVector(const std::vector<std::string> &arguments) {
   vector.push_back(nullptr);
   return vector;
 }
+
+const char *StreamFile(const std::filesystem::path &file) { return file.empty() ? "/dev/null" : file.c_str(); }
 
 bool IsPassed(const TChildSetup &setup, int number) {
   return std::any_of(setup.Passed.begin(), setup.Passed.end(),
@@ -57,7 +61,7 @@ std::vector<std::pair<int, int>> Movable(const TChildSetup &setup, std::vector<i
   const auto open = [&setup](const std::filesystem::path &file, int flags, int to) {
     if (IsPassed(setup, to))
       return;
-    const int descriptor = ::open(file.c_str(), flags, 0666);
+    const int descriptor = ::open(StreamFile(file), flags, 0666);
     if (descriptor < 0 || dup2(descriptor, to) < 0)
       _exit(127);
     if (descriptor != to)
@@ -81,7 +85,7 @@ pid_t Spawn(char *const *argv, const TChildSetup &setup, const std::vector<std::
   posix_spawn_file_actions_init(&actions);
   const auto open = [&](const std::filesystem::path &file, int flags, int to) {
     if (!IsPassed(setup, to))
-      posix_spawn_file_actions_addopen(&actions, to, file.c_str(), flags, 0666);
+      posix_spawn_file_actions_addopen(&actions, to, StreamFile(file), flags, 0666);
   };
   open(setup.Input, O_RDONLY, STDIN_FILENO);
   open(setup.Output, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
@@ -170,4 +174,15 @@ void TChildProcess::Kill() {
     kill(FId, SIGKILL);
     Wait();
   }
+}
+
+bool EndedNormally(int status) { return WIFEXITED(status); }
+
+int ExitCodeOf(int status) { return WEXITSTATUS(status); }
+
+std::string CrashOf(int status) { return WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : std::string(); }
+
+std::filesystem::path RunningProgram() {
+  std::error_code unknown;
+  return std::filesystem::read_symlink("/proc/self/exe", unknown);
 }

@@ -6,26 +6,30 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
 
-// Where the child's standard streams go, descriptors of the caller it gets
+struct rusage;
+
+// Where the child's standard streams go (an empty path: nowhere, the null device), descriptors of the caller it gets
 // under numbers of its own (one numbered 0, 1 or 2 takes that stream's place),
 // and whether it leads a process group of its own (a terminal's Ctrl-C then
 // reaches it and its children together). It gets no other descriptor.
 struct TChildSetup {
-  std::filesystem::path Input = "/dev/null";
-  std::filesystem::path Output = "/dev/null"; // created or emptied
-  std::filesystem::path Error = "/dev/null";  // created or emptied
+  std::filesystem::path Input;
+  std::filesystem::path Output; // created or emptied
+  std::filesystem::path Error;  // created or emptied
   std::vector<std::pair<int, int>> Passed;    // (the caller's descriptor, the child's number)
   bool OwnProcessGroup = false;
 };
 
+// On Windows a child is started with CreateProcessW, in a job object of its
+// own that ends it when the caller ends; descriptors from 3 on reach it through
+// the C runtime's table of inherited files.
 class TChildProcess {
 public:
-  // posix_spawn: safe in a program with threads (a fork of the window would
+  // POSIX: posix_spawn: safe in a program with threads (a fork of the window would
   // copy locks that other threads hold). A child so started has its peak
   // memory counted from the caller's, as it starts in the caller's memory; a
   // `forkedCopy` starts from a copy of it, so that its peak is its own, and
@@ -40,7 +44,8 @@ public:
   pid_t Id() const { return FId; } // for tests: an ended child leaves no process behind
   // The processor time the child has used so far; zero once it has ended.
   std::chrono::nanoseconds CpuTime() const;
-  // Waits for the child's end; its wait status, its resource use in `usage`.
+  // Waits for the child's end; its status (see EndedNormally), its resource
+  // use in `usage` (POSIX only).
   int Wait(rusage *usage = nullptr);
   // Whether the child has ended, without waiting; Wait then gives its status.
   bool Ended();
@@ -49,5 +54,17 @@ public:
 
 private:
   pid_t FId = -1;
-  int FStatus = 0; // once ended and reaped
+  int FStatus = 0;           // once ended and reaped
+  void *FProcess = nullptr;  // Windows: the process's handle
+  void *FJob = nullptr;      // Windows: the job that ends it with the caller
 };
+
+// How an ended child's status reads on either system: it ended by itself with
+// an exit code, or it crashed (a signal; on Windows an exception, the exit
+// codes from 0xC0000000 on), and then what crashed it, in words.
+bool EndedNormally(int status);
+int ExitCodeOf(int status);
+std::string CrashOf(int status);
+
+// The program file of the running process.
+std::filesystem::path RunningProgram();

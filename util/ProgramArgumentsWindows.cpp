@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Windows side of ProgramArguments.h.
+#include "util/ProgramArguments.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "util/Utf8Path.h"
+
+std::vector<std::string> ProgramArguments(int, char **) {
+  int count = 0;
+  LPWSTR *wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i)
+    arguments.push_back(Utf8Of(std::filesystem::path(wide[i])));
+  LocalFree(wide);
+  return arguments;
+}
+
+void UseUtf8Console() {
+  SetConsoleOutputCP(CP_UTF8);
+  SetConsoleCP(CP_UTF8);
+}
