@@ -3,6 +3,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstring>
 
 namespace {
 
@@ -35,3 +36,5 @@ TStopSignals::~TStopSignals() {
 int TStopSignals::Received() const { return received; }
 
 int SignalExitStatus(int signal) { return 128 + signal; }
+
+const char *SignalName(int signal) { return sigabbrev_np(signal); }

@@ -4,6 +4,7 @@
 // program in the middle of a file, the first of them asks the run to stop
 // after the current song, so that no temporary file is left and the summary
 // can still be printed. A second signal ends the program at once, as usual.
+// (StopSignals.cpp: POSIX; StopSignalsWindows.cpp: Windows.)
 
 class TStopSignals {
 public:
@@ -18,3 +19,5 @@ public:
 
 // The exit status of a program ended by `signal`, as the shell reports one: 128 + signal.
 int SignalExitStatus(int signal);
+// Its name without "SIG": "INT".
+const char *SignalName(int signal);

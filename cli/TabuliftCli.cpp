@@ -17,6 +17,7 @@
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
 #include "platform/ado/ADOConnection.h"
+#include "util/ProgramArguments.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ int Convert(const TArguments &arguments) {
   if (!result.Stopped)
     return 0;
   std::fflush(stdout);
-  std::fprintf(stderr, "tabulift-cli: Abgebrochen durch das Signal SIG%s.\n", sigabbrev_np(stopSignals.Received()));
+  std::fprintf(stderr, "tabulift-cli: Abgebrochen durch das Signal SIG%s.\n", SignalName(stopSignals.Received()));
   return SignalExitStatus(stopSignals.Received());
 }
 
@@ -184,10 +185,12 @@ CLI::Validator NonEmptyValidator() {
 
 int main(int argc, char **argv) {
   std::setlocale(LC_ALL, ""); // the system's error texts in the user's language
+  UseUtf8Console();
   CLI::App app{"Tabulift wandelt eine Liedtabelle einer Access-Datenbank (.mdb, .accdb) in\n"
                "Hymnora-Liederdateien (.sng): eine Datei je Zeile, benannt nach dem Titel.",
                "tabulift-cli"};
   app.require_subcommand(1);
+  app.allow_windows_style_options(false); // on Windows too: "/songs" is a folder, not an option
   app.footer("Beispiele:\n"
              "  tabulift-cli tables examples/lieder.mdb\n"
              "  tabulift-cli columns examples/lieder.mdb Lieder\n"
@@ -236,8 +239,12 @@ int main(int argc, char **argv) {
   convert->add_flag("--no-presets", arguments.NoPresets, "Keine Vorbelegung: nur die Felder aus --map werden gefüllt");
 
   UseGermanTexts(app);
+  std::vector<std::string> utf8Arguments = ProgramArguments(argc, argv);
+  std::vector<char *> utf8Argv;
+  for (std::string &argument : utf8Arguments)
+    utf8Argv.push_back(argument.data());
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(utf8Argv.size()), utf8Argv.data());
   } catch (const CLI::ParseError &error) {
     return app.exit(error) == 0 ? 0 : kUsageError; // help goes to stdout, a usage error to stderr
   }

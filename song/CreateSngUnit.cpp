@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "song/SongFile.h"
+#include "util/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
@@ -146,7 +147,7 @@ AnsiString TSimpleSNG::FileTitle() {
 fs::path SongFileName(std::string_view fileTitle, std::string_view nameSuffix) {
   const std::string suffix = nameSuffix.empty() ? std::string() : AnsiToUtf8(nameSuffix);
   const std::size_t room = suffix.size() < kMaxNameBytes ? kMaxNameBytes - suffix.size() : 0;
-  return CutUtf8(AnsiToUtf8(fileTitle), room) + suffix + ".sng";
+  return Utf8Path(CutUtf8(AnsiToUtf8(fileTitle), room) + suffix + ".sng");
 }
 
 AnsiString SongFileStem(std::string_view fileTitle, std::string_view nameSuffix) {
@@ -154,7 +155,7 @@ AnsiString SongFileStem(std::string_view fileTitle, std::string_view nameSuffix)
   // is never cut, and needs no conversion to tell.
   if (3 * (fileTitle.size() + nameSuffix.size()) <= kMaxNameBytes)
     return AnsiString(fileTitle).append(nameSuffix);
-  const std::string name = SongFileName(fileTitle, nameSuffix).native();
+  const std::string name = Utf8Of(SongFileName(fileTitle, nameSuffix));
   return Utf8ToAnsi(std::string_view(name).substr(0, name.size() - std::string_view(".sng").size()));
 }
 

@@ -2,22 +2,13 @@
 #include "song/ExistingFile.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+#include "song/SongFileSystem.h"
 
-// O_NONBLOCK: a named pipe under the name must not hold the run; O_NOATIME
-// keeps an unchanged file's access time (it needs the file to be ours).
-int OpenForComparing(const char *fileName) {
-  constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int descriptor = open(fileName, flags | O_NOATIME);
-  if (descriptor < 0 && errno == EPERM)
-    return open(fileName, flags);
-  return descriptor;
-}
+namespace {
 
 // True when the file, whose size is that of `content`, holds exactly it.
 bool HoldsExactly(int descriptor, std::string_view content) {
@@ -38,7 +29,7 @@ bool HoldsExactly(int descriptor, std::string_view content) {
 } // namespace
 
 TExistingFile LookAtExistingFile(const std::filesystem::path &fileName, std::string_view content) {
-  const int descriptor = OpenForComparing(fileName.c_str());
+  const int descriptor = OpenForComparing(fileName);
   if (descriptor < 0) {
     if (errno == ENOENT)
       return {TExistingFile::Missing};

@@ -3,6 +3,9 @@
 
 #include <system_error>
 
+#include "util/ErrorText.h"
+#include "util/Utf8Path.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -12,11 +15,10 @@ namespace {
 std::string Shown(const fs::path &fileName) {
   std::error_code ignored;
   const fs::path absolute = fs::absolute(fileName, ignored);
-  return "'" + (absolute.empty() ? fileName : absolute).string() + "'";
+  return "'" + Utf8Of(absolute.empty() ? fileName : absolute) + "'";
 }
 
-// The system's text for the error, in the language the program's locale gives.
-std::string Reason(int error) { return std::system_category().message(error); }
+std::string Reason(int error) { return ErrorText(error); }
 
 } // namespace
 

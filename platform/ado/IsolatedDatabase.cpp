@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "util/Utf8Path.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -59,15 +61,15 @@ void SendRows(const fs::path &fileName, const AnsiString &tableName, TReaderChan
 
 void RunReaderJob(TReaderChannel &channel, const std::vector<std::string> &arguments) {
   if (arguments.size() == 2 && arguments[0] == kTableNames)
-    channel.Send(TMdbDatabase(arguments[1]).TableNames());
+    channel.Send(TMdbDatabase(Utf8Path(arguments[1])).TableNames());
   else if (arguments.size() == 3 && arguments[0] == kRows)
-    SendRows(arguments[1], arguments[2], channel);
+    SendRows(Utf8Path(arguments[1]), arguments[2], channel);
   else
     throw std::invalid_argument("no such job");
 }
 
 TIsolatedDatabase::TIsolatedDatabase(const fs::path &fileName) : FFileName(fileName) {
-  TReaderProcess reader("Die Datei " + Quoted(fileName.string()), {std::string(kTableNames), fileName.string()},
+  TReaderProcess reader("Die Datei " + Quoted(Utf8Of(fileName)), {std::string(kTableNames), Utf8Of(fileName)},
                         LimitsFor(fileName));
   if (std::optional<TReaderMessage> names = reader.Receive())
     FTableNames = std::move(*names);
@@ -78,11 +80,11 @@ std::unique_ptr<TIsolatedRows> TIsolatedDatabase::OpenRows(std::string_view tabl
 }
 
 TIsolatedRows::TIsolatedRows(const fs::path &fileName, std::string_view tableName)
-    : FReader("Die Tabelle " + Quoted(AnsiToUtf8(tableName)) + " in " + Quoted(fileName.string()),
-              {std::string(kRows), fileName.string(), std::string(tableName)}, LimitsFor(fileName)) {
+    : FReader("Die Tabelle " + Quoted(AnsiToUtf8(tableName)) + " in " + Quoted(Utf8Of(fileName)),
+              {std::string(kRows), Utf8Of(fileName), std::string(tableName)}, LimitsFor(fileName)) {
   const std::optional<TReaderMessage> header = FReader.Receive();
   if (!header || header->empty())
-    throw EDatabaseError("Die Tabelle " + Quoted(AnsiToUtf8(tableName)) + " in " + Quoted(fileName.string()) +
+    throw EDatabaseError("Die Tabelle " + Quoted(AnsiToUtf8(tableName)) + " in " + Quoted(Utf8Of(fileName)) +
                          " kann nicht gelesen werden.");
   FRowCount = Number(header->front());
   for (std::size_t i = 1; i + 1 < header->size(); i += 2)

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one file that includes libmdb. Debian's mdbtools.h includes glib.h inside
 // extern "C", which C++ rejects; with glib.h included first, that inner include
-// finds its guard set and adds nothing.
+// finds its guard set and adds nothing. libmdb built without GLib (Windows)
+// brings its own small stand-in instead.
+#if __has_include(<glib.h>)
 #include <glib.h>
+#endif
 #include <mdbtools.h>
 
 #include "platform/ado/MdbDatabase.h"
@@ -21,6 +24,8 @@
 #include "platform/ado/SavedQuery.h"
 #include "platform/ado/ViewRows.h"
 #include "platform/sql/SqlTypes.h"
+#include "util/ErrorText.h"
+#include "util/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
@@ -385,7 +390,7 @@ TCatalogRead ReadCatalog(MdbHandle *mdb, std::size_t storedLimit) {
     while (scan.Next()) {
       const std::string objectName = Utf8Value(mdb, name, storedLimit);
       const long objectType = number(type), objectId = number(id), objectFlags = number(flags);
-      auto *entry = g_new0(MdbCatalogEntry, 1);
+      auto *entry = static_cast<MdbCatalogEntry *>(g_malloc0(sizeof(MdbCatalogEntry))); // freed by libmdb
       entry->mdb = mdb;
       objectName.copy(entry->object_name, MDB_MAX_OBJ_NAME);
       entry->object_type = static_cast<int>(objectType & 0x7F);
@@ -503,21 +508,24 @@ struct TMdbRows::Impl {
 
 TMdbDatabase::TMdbDatabase(const fs::path &fileName) : d(std::make_unique<Impl>()) {
   // Checked here because libmdb tells only its stderr why a file does not open.
-  const int descriptor = ::open(fileName.c_str(), O_RDONLY);
+  // libmdb opens by a narrow name: UTF-8, which Windows takes from a program
+  // whose manifest asks for it.
+  const std::string narrowName = Utf8Of(fileName);
+  const int descriptor = ::open(narrowName.c_str(), O_RDONLY);
   struct stat status {};
   const int error = descriptor < 0 ? errno : fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
   if (descriptor >= 0)
     ::close(descriptor);
   if (error == ENOENT)
-    throw EDatabaseError("Die Datei " + Quoted(fileName.string()) + " wurde nicht gefunden.");
+    throw EDatabaseError("Die Datei " + Quoted(narrowName) + " wurde nicht gefunden.");
   if (error != 0)
-    throw EDatabaseError("Die Datei " + Quoted(fileName.string()) + " kann nicht geöffnet werden: " + std::strerror(error) + ".");
-  d->fileName = fileName.string();
+    throw EDatabaseError("Die Datei " + Quoted(narrowName) + " kann nicht geöffnet werden: " + ErrorText(error) + ".");
+  d->fileName = narrowName;
   d->fileSize = static_cast<std::size_t>(status.st_size);
 
-  d->mdb.reset(mdb_open(fileName.c_str(), MDB_NOFLAGS));
+  d->mdb.reset(mdb_open(narrowName.c_str(), MDB_NOFLAGS));
   if (!d->mdb)
-    throw EDatabaseError("Nicht erkanntes Datenbankformat " + Quoted(fileName.string()) + ".");
+    throw EDatabaseError("Nicht erkanntes Datenbankformat " + Quoted(narrowName) + ".");
   ReadTextAsUtf8(d->mdb.get());
   // Access writes whole pages; a file cut short would lose rows without a word,
   // as libmdb takes a page it cannot read for an empty one.
@@ -525,7 +533,7 @@ TMdbDatabase::TMdbDatabase(const fs::path &fileName) : d(std::make_unique<Impl>(
     throw EDatabaseError(Damaged({}, d->fileName));
   const TCatalogRead catalog = ReadCatalog(d->mdb.get(), d->fileSize);
   if (catalog == TCatalogRead::Unrecognized)
-    throw EDatabaseError("Nicht erkanntes Datenbankformat " + Quoted(fileName.string()) + ".");
+    throw EDatabaseError("Nicht erkanntes Datenbankformat " + Quoted(narrowName) + ".");
   if (catalog == TCatalogRead::Incomplete)
     throw EDatabaseError(Damaged({}, d->fileName));
 }

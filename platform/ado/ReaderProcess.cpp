@@ -2,31 +2,19 @@
 #include "platform/ado/ReaderProcess.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <new>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
 #include "platform/ado/DB.h"
+#include "platform/ado/ReaderSystem.h"
+#include "util/ErrorText.h"
+#include "util/ProgramArguments.h"
+#include "util/Utf8Path.h"
 #include "util/WriteAll.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TABULIFT_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TABULIFT_ASAN 1
-#endif
-#endif
 
 namespace {
 
@@ -37,7 +25,6 @@ constexpr char kMessage = 'M';
 constexpr char kError = 'E';
 constexpr std::size_t kFrameHead = 5;
 constexpr std::size_t kBlock = 64 * 1024;
-constexpr int kPipeSize = 1024 * 1024;
 
 // How a reader that sent no error ends when it cannot go on.
 constexpr int kParentGone = 1;
@@ -79,27 +66,6 @@ void Decode(std::string_view payload, TReaderMessage &message) {
   message.resize(count);
 }
 
-#ifndef TABULIFT_ASAN
-std::size_t AddressSpaceInUse() {
-  std::size_t pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-#endif
-
-// No core files of a crashing reader, and a cap on its memory, so that a loop
-// that allocates ends in a crash rather than in a machine that swaps. Address
-// sanitizer reserves terabytes up front; under it there is no cap.
-void LimitResources([[maybe_unused]] std::size_t memoryAllowance) {
-  const rlimit noCore{0, 0};
-  setrlimit(RLIMIT_CORE, &noCore);
-#ifndef TABULIFT_ASAN
-  const rlim_t memory = AddressSpaceInUse() + memoryAllowance;
-  const rlimit limit{memory, memory};
-  setrlimit(RLIMIT_AS, &limit);
-#endif
-}
-
 template <typename Number> std::optional<Number> NumberIn(std::string_view text) {
   Number value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -120,8 +86,8 @@ std::string Duration(std::chrono::milliseconds duration) {
 } // namespace
 
 std::filesystem::path ReaderProgram() {
-  std::error_code unknown;
-  return std::filesystem::read_symlink("/proc/self/exe", unknown).parent_path() / "tabulift-reader";
+  const std::filesystem::path self = RunningProgram();
+  return self.parent_path() / ("tabulift-reader" + self.extension().string()); // ".exe" on Windows
 }
 
 void TReaderChannel::Put(char kind, const TReaderMessage &message) {
@@ -153,20 +119,14 @@ void TReaderChannel::Flush() {
 
 // Arguments: the memory allowance in bytes, the caller's process id, then the job's.
 int RunReader(int argc, char **argv, const TReaderJob &job) {
-  const std::vector<std::string> arguments(argv + std::min(argc, 3), argv + argc);
-  const std::optional<std::size_t> allowance = argc >= 3 ? NumberIn<std::size_t>(argv[1]) : std::nullopt;
-  const std::optional<pid_t> parent = argc >= 3 ? NumberIn<pid_t>(argv[2]) : std::nullopt;
+  const std::vector<std::string> all = ProgramArguments(argc, argv);
+  const std::vector<std::string> arguments(all.begin() + std::min<std::size_t>(all.size(), 3), all.end());
+  const std::optional<std::size_t> allowance = all.size() >= 3 ? NumberIn<std::size_t>(all[1]) : std::nullopt;
+  const std::optional<long long> parent = all.size() >= 3 ? NumberIn<long long>(all[2]) : std::nullopt;
   if (!allowance || !parent)
     return kFailed;
-  // Ends with the caller, even in one of libmdb's loops, and only then or
-  // when the caller stops it: a terminal's Ctrl-C reaches the whole process
-  // group, and the caller, which gets it too, still takes the rows it needs.
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != *parent)
+  if (!ConfineReader(*allowance, *parent))
     return kParentGone;
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-    std::signal(signal, SIG_IGN);
-  LimitResources(*allowance);
   TReaderChannel channel(kReaderDescriptor);
   try {
     job(channel, arguments);
@@ -184,26 +144,23 @@ int RunReader(int argc, char **argv, const TReaderJob &job) {
 TReaderProcess::TReaderProcess(std::string subject, const std::vector<std::string> &job, const TReaderLimits &limits,
                                const std::filesystem::path &program)
     : FSubject(std::move(subject)), FLimits(limits) {
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0)
-    throw EDatabaseError(FSubject + " kann nicht gelesen werden: " + std::strerror(errno) + ".");
-  // Room for many blocks, so that the reader reads on while the rows before
-  // are taken in; where the system allows less, the default serves.
-  fcntl(ends[0], F_SETPIPE_SZ, kPipeSize);
-  std::vector<std::string> arguments{program.string(), std::to_string(limits.Memory), std::to_string(getpid())};
+  try {
+    FPipe = std::make_unique<TReaderPipe>();
+  } catch (const std::system_error &error) {
+    throw EDatabaseError(FSubject + " kann nicht gelesen werden: " + error.code().message() + ".");
+  }
+  std::vector<std::string> arguments{Utf8Of(program), std::to_string(limits.Memory), std::to_string(getpid())};
   arguments.insert(arguments.end(), job.begin(), job.end());
   TChildSetup streams; // libmdb and glib write warnings to stdout and stderr: nowhere
-  streams.Passed = {{ends[1], kReaderDescriptor}};
+  streams.Passed = {{FPipe->ReaderEnd(), kReaderDescriptor}};
   try {
     FChild.emplace(arguments, streams);
   } catch (const std::system_error &error) {
-    close(ends[0]);
-    close(ends[1]);
-    throw EDatabaseError(FSubject + " kann nicht gelesen werden: das Leseprogramm " + Quoted(program.string()) +
-                         " startet nicht (" + std::strerror(error.code().value()) + ").");
+    FPipe.reset();
+    throw EDatabaseError(FSubject + " kann nicht gelesen werden: das Leseprogramm " + Quoted(Utf8Of(program)) +
+                         " startet nicht (" + ErrorText(error.code().value()) + ").");
   }
-  close(ends[1]);
-  FDescriptor = ends[0];
+  FPipe->CloseReaderEnd();
   FTimeOfProgress = std::chrono::steady_clock::now();
 }
 
@@ -211,10 +168,7 @@ TReaderProcess::~TReaderProcess() { Stop(); }
 
 void TReaderProcess::Stop() {
   FChild.reset(); // kills and reaps a reader that still runs
-  if (FDescriptor >= 0) {
-    close(FDescriptor);
-    FDescriptor = -1;
-  }
+  FPipe.reset();
 }
 
 void TReaderProcess::Stopped(const std::string &why) {
@@ -227,39 +181,21 @@ void TReaderProcess::Stopped(const std::string &why) {
 // How the reader ended, once it has closed the pipe: empty for a clean end.
 std::string TReaderProcess::Ending() {
   const int status = FChild->Wait();
-  if (WIFSIGNALED(status))
-    return std::string("das Leseprogramm ist abgestürzt (") + strsignal(WTERMSIG(status)) + ")";
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemory)
+  if (!EndedNormally(status))
+    return "das Leseprogramm ist abgestürzt (" + CrashOf(status) + ")";
+  if (ExitCodeOf(status) == kOutOfMemory)
     return "dem Leseprogramm ging der Speicher aus";
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return "das Leseprogramm ist gescheitert (Exit-Status " + std::to_string(WEXITSTATUS(status)) + ")";
+  if (ExitCodeOf(status) != 0)
+    return "das Leseprogramm ist gescheitert (Exit-Status " + std::to_string(ExitCodeOf(status)) + ")";
   return {};
-}
-
-// Waits until the pipe has something to read (or its end); stops a reader
-// that hangs (TReaderLimits). A reader waiting for a slow disk uses no
-// processor time and is left to wait.
-void TReaderProcess::AwaitInput() {
-  const auto look = std::min({kLookInterval, FLimits.Cpu, FLimits.Wait});
-  for (;;) {
-    pollfd ready{FDescriptor, POLLIN, 0};
-    int polled;
-    while ((polled = poll(&ready, 1, static_cast<int>(look.count()))) < 0 && errno == EINTR) {
-    }
-    if (polled != 0)
-      return;
-    if (FChild->CpuTime() - FCpuAtProgress >= FLimits.Cpu)
-      Stopped("das Leseprogramm hat " + Duration(FLimits.Cpu) + " Rechenzeit verbraucht, ohne voranzukommen");
-    if (std::chrono::steady_clock::now() - FTimeOfProgress >= FLimits.Wait)
-      Stopped("das Leseprogramm hat " + Duration(FLimits.Wait) + " lang nichts geliefert");
-  }
 }
 
 // Reads what the reader has sent; false at the end of the pipe. The frame
 // begun and not yet taken moves to the front; the buffer grows only for a
-// frame larger than what it holds.
+// frame larger than what it holds. Stops a reader that hangs
+// (TReaderLimits); a reader waiting for a slow disk uses no processor time
+// and is left to wait.
 bool TReaderProcess::Fill() {
-  AwaitInput();
   if (FBegin > 0) {
     std::memmove(FBuffer.data(), FBuffer.data() + FBegin, FEnd - FBegin);
     FEnd -= FBegin;
@@ -267,15 +203,20 @@ bool TReaderProcess::Fill() {
   }
   if (FBuffer.size() < FEnd + kBlock)
     FBuffer.resize(FEnd + kBlock);
-  ssize_t got;
-  while ((got = read(FDescriptor, FBuffer.data() + FEnd, kBlock)) < 0 && errno == EINTR) {
+  const auto look = std::min({kLookInterval, FLimits.Cpu, FLimits.Wait});
+  std::optional<std::size_t> got;
+  while (!(got = FPipe->Read(FBuffer.data() + FEnd, kBlock, look))) {
+    if (FChild->CpuTime() - FCpuAtProgress >= FLimits.Cpu)
+      Stopped("das Leseprogramm hat " + Duration(FLimits.Cpu) + " Rechenzeit verbraucht, ohne voranzukommen");
+    if (std::chrono::steady_clock::now() - FTimeOfProgress >= FLimits.Wait)
+      Stopped("das Leseprogramm hat " + Duration(FLimits.Wait) + " lang nichts geliefert");
   }
-  if (got > 0) {
-    FEnd += static_cast<std::size_t>(got);
+  if (*got > 0) {
+    FEnd += *got;
     FCpuAtProgress = FChild->CpuTime();
     FTimeOfProgress = std::chrono::steady_clock::now();
   }
-  return got > 0;
+  return *got > 0;
 }
 
 // The next whole frame's payload, inside the buffer until the next Fill.

@@ -5,14 +5,15 @@
 // messages through a pipe. libmdb can crash or loop forever on a damaged
 // file; in a reader that costs the reader, and the caller gets an
 // EDatabaseError instead: at once for a crash, after a while for a hang. It
-// is started with posix_spawn, never forked from the caller: the window has
-// threads, and a fork that goes on running libmdb could meet a lock held by
-// one of them.
+// is started through util/ChildProcess (posix_spawn, never forked from the
+// caller: the window has threads, and a fork that goes on running libmdb
+// could meet a lock held by one of them; CreateProcessW on Windows).
 
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,7 +59,6 @@ public:
 
 private:
   bool Fill();
-  void AwaitInput();
   std::optional<std::string_view> TakeFrame(char &kind);
   std::string Ending();
   void Stop();
@@ -67,7 +67,7 @@ private:
   std::string FSubject;
   TReaderLimits FLimits;
   std::optional<TChildProcess> FChild;
-  int FDescriptor = -1;
+  std::unique_ptr<class TReaderPipe> FPipe;
   std::chrono::nanoseconds FCpuAtProgress{};
   std::chrono::steady_clock::time_point FTimeOfProgress;
   std::vector<char> FBuffer;
