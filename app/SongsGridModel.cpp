@@ -6,15 +6,16 @@
 namespace {
 
 QString FromAnsi(std::string_view text) { return QString::fromStdU16String(AnsiToUtf16(text)); }
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // A cell shows one line; a memo of many thousand characters would only slow
 // painting down, so it is cut to what a cell can show.
 QString CellText(std::string_view value) {
-  AnsiString line(value.substr(0, SongsGridModel::ShownBytes));
+  Utf8String line(Utf8Prefix(value, SongsGridModel::ShownBytes));
   for (char &c : line)
     if (c == '\r' || c == '\n' || c == '\t')
       c = ' ';
-  return FromAnsi(line);
+  return FromUtf8(line);
 }
 
 bool IsNumber(TFieldType type) {
@@ -45,11 +46,9 @@ QVariant SongsGridModel::data(const QModelIndex &index, int role) const {
   const std::string_view value = FTable.Cell(index.row(), index.column());
   if (role == Qt::DisplayRole)
     return CellText(value);
-  if (role == ValueRole)
-    return FromAnsi(value);
-  if (!IsNumber(FTable.Fields()[index.column()].DataType()))
-    return FromAnsi(value);
-  return value.empty() ? QVariant() : QVariant(QString::fromUtf8(value.data(), value.size()).toDouble());
+  if (role == ValueRole || !IsNumber(FTable.Fields()[index.column()].DataType()))
+    return FromUtf8(value);
+  return value.empty() ? QVariant() : QVariant(FromUtf8(value).toDouble());
 }
 
 QVariant SongsGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -11,6 +11,7 @@
 
 #include "cli/ColumnMapping.h"
 #include "cli/CopyText.h"
+#include "cli/EncodingOption.h"
 #include "cli/GermanTexts.h"
 #include "cli/ProgressBar.h"
 #include "cli/StopSignals.h"
@@ -29,6 +30,7 @@ struct TArguments {
   std::string TargetDirectory;
   std::vector<std::string> Mappings;
   bool NoPresets = false;
+  std::string Encoding = "auto";
   int Limit = -1; // rows: all of them
 };
 
@@ -86,7 +88,7 @@ void PrintRows(const TArguments &arguments) {
     for (int i = 0; i < columns; ++i) {
       if (i > 0)
         line.push_back('\t');
-      line += table.IsNull(i) ? std::string(kCopyNull) : CopyText(AnsiToUtf8(table.AsString(i)));
+      line += table.IsNull(i) ? std::string(kCopyNull) : CopyText(table.AsString(i));
     }
     PrintLine(line);
   }
@@ -119,7 +121,7 @@ TImportResult ConvertTable(const TArguments &arguments, const TImportStop &stop)
           if (showProgress)
             bar.Show(row, rowCount);
         },
-        stop);
+        stop, *ParseSongEncoding(arguments.Encoding)); // checked while parsing
     bar.Finish();
     return result;
   } catch (...) {
@@ -172,6 +174,16 @@ CLI::Validator RowLimitValidator() {
         if (result.ec == std::errc() && result.ptr == argument.data() + argument.size() && limit >= 0)
           return {};
         return "'" + argument + "' ist keine Zahl von 0 an";
+      },
+      "");
+}
+
+CLI::Validator EncodingValidator() {
+  return CLI::Validator(
+      [](std::string &argument) -> std::string {
+        if (ParseSongEncoding(argument))
+          return {};
+        return "'" + argument + "' ist keine der Kodierungen " + SongEncodingNameList();
       },
       "");
 }
@@ -237,6 +249,13 @@ int main(int argc, char **argv) {
       ->allow_extra_args(false)
       ->check(ColumnMappingValidator());
   convert->add_flag("--no-presets", arguments.NoPresets, "Keine Vorbelegung: nur die Felder aus --map werden gefüllt");
+  convert
+      ->add_option("--encoding", arguments.Encoding,
+                   "Kodierung der Liederdateien: auto (Vorgabe) schreibt ein Lied in Windows-1252, wenn diese\n"
+                   "Kodierung alle seine Zeichen kennt, sonst in UTF-8 mit Byte-Order-Mark; windows-1252 schreibt\n"
+                   "jedes Lied so (ein Zeichen, das Windows-1252 fehlt, wird zu \"?\"); utf-8 jedes in UTF-8")
+      ->type_name("KODIERUNG")
+      ->check(EncodingValidator());
 
   UseGermanTexts(app);
   std::vector<std::string> utf8Arguments = ProgramArguments(argc, argv);

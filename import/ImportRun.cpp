@@ -29,7 +29,8 @@ std::string WrittenBefore(int files) {
 }
 
 void WriteSongs(const fs::path &targetDirectory, const TColumnChoices &columns, TADOTable &table,
-                const TImportProgress &progress, const TImportStop &stop, TImportResult &result) {
+                TSongEncoding encoding, const TImportProgress &progress, const TImportStop &stop,
+                TImportResult &result) {
   const std::array<int, kSongFieldCount> positions = ColumnMap(columns, table);
   table.First();
   const int rowCount = table.RecordCount();
@@ -39,15 +40,16 @@ void WriteSongs(const fs::path &targetDirectory, const TColumnChoices &columns, 
       result.Stopped = true;
       return;
     }
-    TSimpleSNG song;
+    TSimpleSNG song(encoding);
     for (const TSongFieldInfo &field : SongFields())
       if (positions[field.Field] != -1)
         (song.*field.Setter)(table.AsString(positions[field.Field]));
     song.SetEditor(kEditor);
     song.CleanUpText();
 
-    const AnsiString suffix = song.Lines().empty() ? AnsiString() : written.Claim(song.FileTitle());
-    const TSavedSong saved = song.SaveToDirectory(targetDirectory, suffix);
+    const TSongFileBytes file = song.Encoded();
+    const Utf8String suffix = file.HasText ? written.Claim(file.FileTitle) : Utf8String();
+    const TSavedSong saved = SaveSongFile(targetDirectory, file, suffix);
     if (saved.File.empty())
       ++result.RowsWithoutText;
     else if (saved.Outcome == TWriteOutcome::Unchanged)
@@ -67,7 +69,7 @@ EImportError::EImportError(const std::string &cause, const TImportResult &done)
     : std::runtime_error(cause + "\n" + WrittenBefore(done.FilesWritten)), FDone(done) {}
 
 TImportResult RunImport(const fs::path &targetDirectory, const TColumnChoices &columns, TADOTable &table,
-                        const TImportProgress &progress, const TImportStop &stop) {
+                        const TImportProgress &progress, const TImportStop &stop, TSongEncoding encoding) {
   TImportResult result;
   if (targetDirectory.empty())
     return result;
@@ -75,7 +77,7 @@ TImportResult RunImport(const fs::path &targetDirectory, const TColumnChoices &c
   fs::create_directories(targetDirectory, ignored);
   RemoveDeadTemporaryFiles(targetDirectory);
   try {
-    WriteSongs(targetDirectory, columns, table, progress, stop, result);
+    WriteSongs(targetDirectory, columns, table, encoding, progress, stop, result);
   } catch (const std::exception &error) {
     throw EImportError(error.what(), result);
   }

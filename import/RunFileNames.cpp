@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/RunFileNames.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 #include "song/CreateSngUnit.h"
@@ -10,18 +12,29 @@ namespace {
 constexpr std::size_t kBlockSize = 1 << 16;
 constexpr std::uint32_t kFree = 0;
 
-AnsiString Suffix(int number) { return " (" + std::to_string(number) + ")"; }
+Utf8String Suffix(int number) { return " (" + std::to_string(number) + ")"; }
 
 // The name as the file system gets it (cut to its length limit), folded.
-std::string Key(std::string_view fileTitle, std::string_view suffix) {
-  return AnsiUpperCase(SongFileStem(fileTitle, suffix));
+Utf8String Key(std::string_view fileTitle, std::string_view suffix) {
+  return SimpleCaseFold(SongFileStem(fileTitle, suffix));
+}
+
+// Windows opens the device, not a file, for these names, whatever the
+// extension; it ignores blanks at the end of a name, too.
+bool IsDeviceName(std::string_view folded) {
+  static constexpr std::array<std::string_view, 4> kDevices = {"con", "prn", "aux", "nul"};
+  folded = folded.substr(0, folded.find_last_not_of(' ') + 1);
+  if (std::find(kDevices.begin(), kDevices.end(), folded) != kDevices.end())
+    return true;
+  return folded.size() == 4 && (folded.substr(0, 3) == "com" || folded.substr(0, 3) == "lpt") && folded[3] >= '1' &&
+         folded[3] <= '9';
 }
 
 } // namespace
 
-AnsiString TRunFileNames::Claim(std::string_view fileTitle) {
-  std::string plain = Key(fileTitle, {});
-  if (Take(plain))
+Utf8String TRunFileNames::Claim(std::string_view fileTitle) {
+  Utf8String plain = Key(fileTitle, {});
+  if (!IsDeviceName(plain) && Take(plain))
     return {};
   // Names only ever join the set, so the smallest free number never falls
   // below the one found last time for this name.

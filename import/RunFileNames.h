@@ -3,8 +3,10 @@
 // The song file names one import run has written, so that no song of the run
 // replaces another: a name already taken gets " (2)", " (3)", ... before
 // ".sng", the smallest number from 2 that is still free. Names are compared as
-// Windows compares them (letter case ignored in Windows-1252), so that the run
-// writes the same set of files there.
+// Windows compares them (letter case ignored, character by character), so that
+// the run writes the same set of files there; for the same reason the names
+// Windows keeps for devices ("CON", "NUL", "COM1", ...) count as taken from
+// the start, also on Linux: its songs are copied to Windows computers.
 
 #include <cstdint>
 #include <string>
@@ -12,13 +14,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "util/Ansi.h"
+#include "util/Unicode.h"
 
 class TRunFileNames {
 public:
   // Takes the song's file name for a file about to be written: returns the
   // suffix that makes it free in this run ("" when it is) and counts it as taken.
-  AnsiString Claim(std::string_view fileTitle);
+  Utf8String Claim(std::string_view fileTitle);
 
 private:
   // Adds the name; false when it was taken.

@@ -87,9 +87,17 @@ copy_cli11() {
   cp -r /usr/include/CLI "$prefix/include/"
 }
 
+# The characters' properties from the host's ICU, as the Linux build has them.
+write_unicode_tables() {
+  mkdir -p "$build/generated"
+  g++ -O1 -o "$build/generated/unicode-tables" cmake/windows/unicode-tables.cpp $(pkg-config --cflags --libs icu-uc)
+  "$build/generated/unicode-tables" "$build/generated/UnicodeTables.inc"
+}
+
 build_tabulift() {
   cmake -S . -B "$build/tabulift" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DTABULIFT_WINDOWS_PREFIX="$prefix" \
+    -DTABULIFT_UNICODE_TABLES_DIR="$build/generated" \
     -DTABULIFT_BUILD_GUI=OFF -DTABULIFT_LINUX_BUILD="$root/build" >/dev/null
   cmake --build "$build/tabulift" -j2
 }
@@ -98,6 +106,7 @@ build_win_iconv
 build_libmdb
 build_googletest
 copy_cli11
+write_unicode_tables
 build_tabulift
 if [ "${1:-}" != --no-test ]; then
   prepare_wine

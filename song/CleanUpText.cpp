@@ -34,7 +34,7 @@ void TSimpleSNG::CleanUpText() {
   const auto lastContent = std::find_if_not(FLines.rbegin(), FLines.rend(), IsBlank);
   FLines.erase(lastContent.base(), FLines.end());
 
-  for (AnsiString &line : FLines) {
+  for (Utf8String &line : FLines) {
     const std::string_view trimmed = Trimmed(line);
     if (IsVerseHeading(trimmed)) {
       line = kSeparator;

@@ -2,8 +2,11 @@
 #include "song/CreateSngUnit.h"
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 #include "song/SongFile.h"
+#include "util/Ansi.h"
 #include "util/Utf8Path.h"
 
 namespace fs = std::filesystem;
@@ -14,6 +17,7 @@ constexpr std::string_view kTitle = "#Title";
 constexpr std::string_view kTitel = "#Titel";
 constexpr std::string_view kUnnamed = "Unbenannt";
 constexpr std::size_t kHeaderSetters = 14;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The longest name part (before ".sng") in the file system's bytes; well below
 // the usual 255-byte limit, so a long title cannot make the file system refuse it.
@@ -31,7 +35,7 @@ bool HasName(std::string_view entry, std::string_view name) {
 // a CR LF pair as one line break.
 bool IsHeaderControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }
 
-void AppendOneLine(AnsiString &line, std::string_view value) {
+void AppendOneLine(Utf8String &line, std::string_view value) {
   if (std::none_of(value.begin(), value.end(), IsHeaderControl)) {
     line.append(value); // the usual case, at once rather than byte by byte
     return;
@@ -49,26 +53,26 @@ bool IsFileNameByte(unsigned char b) {
          b == 0xC4 || b == 0xD6 || b == 0xDC || b == 0xDF || b == 0xE4 || b == 0xF6 || b == 0xFC;
 }
 
-// Keeps the 70 byte values a song file name may hold: blank, digits, ASCII
-// letters, umlauts and sharp s. Everything else, slashes and dots included, goes.
-AnsiString FilterFileName(std::string_view title) {
+// A Windows-1252 song's name keeps the 70 byte values it always has: blank,
+// digits, ASCII letters, umlauts and sharp s. Everything else, slashes and
+// dots included, goes.
+Utf8String Windows1252FileName(std::string_view title) {
   AnsiString name;
-  name.reserve(title.size());
-  for (const char c : title)
+  for (const char c : Utf8ToAnsi(title))
     if (IsFileNameByte(static_cast<unsigned char>(c)))
       name.push_back(c);
-  return name;
+  return AnsiToUtf8(name);
 }
 
-// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
-std::string CutUtf8(std::string text, std::size_t limit) {
-  if (text.size() <= limit)
-    return text;
-  std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-    --end;
-  text.resize(end);
-  return text;
+// A UTF-8 song's name keeps blank and the letters and digits of every script.
+Utf8String UnicodeFileName(std::string_view title) {
+  Utf8String name;
+  for (std::size_t at = 0; at < title.size();) {
+    const char32_t c = NextCharacter(title, at);
+    if (c == U' ' || IsLetterOrDigit(c))
+      AppendUtf8(name, c);
+  }
+  return name;
 }
 
 } // namespace
@@ -97,8 +101,8 @@ void TSimpleSNG::SetText(std::string_view text) {
   }
 }
 
-AnsiString TSimpleSNG::GetValue(std::string_view name) const {
-  for (const AnsiString &entry : FHeader)
+Utf8String TSimpleSNG::GetValue(std::string_view name) const {
+  for (const Utf8String &entry : FHeader)
     if (HasName(entry, name))
       return entry.substr(entry.find('=') + 1);
   return {};
@@ -115,7 +119,7 @@ void TSimpleSNG::SetValue(std::string_view name, std::string_view value) {
       FHeader.erase(entry);
     return;
   }
-  AnsiString line;
+  Utf8String line;
   line.reserve(name.size() + 1 + value.size());
   line.append(name).push_back('=');
   AppendOneLine(line, value);
@@ -125,68 +129,84 @@ void TSimpleSNG::SetValue(std::string_view name, std::string_view value) {
     FHeader.push_back(std::move(line));
 }
 
-AnsiString TSimpleSNG::GetTitle() {
-  if (AnsiString title = GetValue(kTitle); !title.empty())
+Utf8String TSimpleSNG::GetTitle() {
+  if (Utf8String title = GetValue(kTitle); !title.empty())
     return title;
-  AnsiString title = GetValue(kTitel);
+  Utf8String title = GetValue(kTitel);
   SetValue(kTitel, {});
   SetValue(kTitle, title);
   return title;
 }
 
-AnsiString TSimpleSNG::FileTitle() {
-  const AnsiString title = GetTitle();
+TSongFileBytes TSimpleSNG::Encoded() {
+  const Utf8String title = GetTitle(); // first: it may move the title's entry
+  TSongFileBytes song;
+  std::tie(song.Content, song.Utf8) = EncodedContent();
+  song.HasText = !FLines.empty();
+  const auto fileName = song.Utf8 ? UnicodeFileName : Windows1252FileName;
   const std::string_view firstLine = FLines.empty() ? std::string_view() : std::string_view(FLines.front());
-  if (AnsiString name = FilterFileName(title.empty() ? firstLine : title); !name.empty())
-    return name;
-  if (AnsiString name = FilterFileName(firstLine); !name.empty())
-    return name;
-  return AnsiString(kUnnamed);
+  if (Utf8String name = fileName(title.empty() ? firstLine : title); !name.empty())
+    song.FileTitle = std::move(name);
+  else if (Utf8String name = fileName(firstLine); !name.empty())
+    song.FileTitle = std::move(name);
+  else
+    song.FileTitle = kUnnamed;
+  return song;
 }
 
 fs::path SongFileName(std::string_view fileTitle, std::string_view nameSuffix) {
-  const std::string suffix = nameSuffix.empty() ? std::string() : AnsiToUtf8(nameSuffix);
-  const std::size_t room = suffix.size() < kMaxNameBytes ? kMaxNameBytes - suffix.size() : 0;
-  return Utf8Path(CutUtf8(AnsiToUtf8(fileTitle), room) + suffix + ".sng");
+  return Utf8Path(SongFileStem(fileTitle, nameSuffix) + ".sng");
 }
 
-AnsiString SongFileStem(std::string_view fileTitle, std::string_view nameSuffix) {
-  // A Windows-1252 byte takes at most three bytes in UTF-8: a name this short
-  // is never cut, and needs no conversion to tell.
-  if (3 * (fileTitle.size() + nameSuffix.size()) <= kMaxNameBytes)
-    return AnsiString(fileTitle).append(nameSuffix);
-  const std::string name = Utf8Of(SongFileName(fileTitle, nameSuffix));
-  return Utf8ToAnsi(std::string_view(name).substr(0, name.size() - std::string_view(".sng").size()));
+Utf8String SongFileStem(std::string_view fileTitle, std::string_view nameSuffix) {
+  const std::size_t room = nameSuffix.size() < kMaxNameBytes ? kMaxNameBytes - nameSuffix.size() : 0;
+  return Utf8String(Utf8Prefix(fileTitle, room)).append(nameSuffix);
 }
 
 std::string TSimpleSNG::FileContent() const {
   std::size_t size = 5; // "---\r\n"
-  for (const AnsiString &line : FHeader)
+  for (const Utf8String &line : FHeader)
     size += line.size() + 2;
-  for (const AnsiString &line : FLines)
+  for (const Utf8String &line : FLines)
     size += line.size() + 2;
   std::string content;
   content.reserve(size);
   const auto appendLine = [&content](std::string_view line) { content.append(line).append("\r\n"); };
-  for (const AnsiString &entry : FHeader)
+  for (const Utf8String &entry : FHeader)
     appendLine(entry);
   appendLine("---");
-  for (const AnsiString &line : FLines)
+  for (const Utf8String &line : FLines)
     appendLine(line);
   return content;
 }
 
-TSavedSong TSimpleSNG::SaveToDirectory(const fs::path &directory, std::string_view nameSuffix) {
-  const AnsiString fileTitle = FileTitle();
-  if (FLines.empty()) {
+// One conversion of the whole file both decides and gives a Windows-1252
+// song: most songs are that, and most of their bytes ASCII.
+std::pair<std::string, bool> TSimpleSNG::EncodedContent() const {
+  Utf8String content = FileContent();
+  if (FEncoding != TSongEncoding::Utf8) {
+    if (std::optional<AnsiString> ansi = Utf8ToAnsiExact(content))
+      return {std::move(*ansi), false};
+    if (FEncoding == TSongEncoding::Windows1252)
+      return {Utf8ToAnsi(content), false};
+  }
+  return {std::string(kByteOrderMark).append(WellFormedUtf8(content)), true};
+}
+
+TSavedSong SaveSongFile(const fs::path &directory, const TSongFileBytes &song, std::string_view nameSuffix) {
+  if (!song.HasText) {
     std::error_code ignored; // nothing is written, so nothing can fail
     fs::create_directories(directory, ignored);
     return {};
   }
   // The folder is made only when the file cannot be created for want of it:
   // asking for it before each file would cost a call per file.
-  const fs::path fileName = directory / SongFileName(fileTitle, nameSuffix);
-  return {fileName, WriteFileReplacing(fileName, FileContent(), TMissingFolder::Create)};
+  const fs::path fileName = directory / SongFileName(song.FileTitle, nameSuffix);
+  return {fileName, WriteFileReplacing(fileName, song.Content, TMissingFolder::Create)};
 }
 
-void TSimpleSNG::SaveToFile(const fs::path &fileName) const { WriteFileReplacing(fileName, FileContent()); }
+TSavedSong TSimpleSNG::SaveToDirectory(const fs::path &directory, std::string_view nameSuffix) {
+  return SaveSongFile(directory, Encoded(), nameSuffix);
+}
+
+void TSimpleSNG::SaveToFile(const fs::path &fileName) const { WriteFileReplacing(fileName, EncodedContent().first); }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TSimpleSNG: one song file in memory, a header of "#Name=Value" entries and
-// the song text, written as Windows-1252 bytes with CR LF line ends.
+// the song text, held in UTF-8 and written with CR LF line ends: as
+// Windows-1252 bytes where that encoding holds every character of the song,
+// else as UTF-8 after a byte order mark (readers of song files take that mark
+// to mean UTF-8), so that no character is lost.
 
 #include <filesystem>
 #include <string>
@@ -9,7 +12,21 @@
 #include <vector>
 
 #include "song/SongFile.h"
-#include "util/Ansi.h"
+#include "util/Unicode.h"
+
+// Which encoding songs are written in: Auto decides per song as above;
+// Windows1252 writes every song so, a character it lacks as "?"; Utf8 every
+// song as UTF-8.
+enum class TSongEncoding { Auto, Windows1252, Utf8 };
+
+// A song as its file holds it: the name before any suffix and ".sng" (UTF-8,
+// the file system's encoding) and the bytes.
+struct TSongFileBytes {
+  Utf8String FileTitle;
+  std::string Content;
+  bool Utf8 = false;    // the bytes are UTF-8 after a byte order mark
+  bool HasText = false; // a song without text lines gets no file
+};
 
 // Where SaveToDirectory put the song: its path (empty when the song has no
 // text lines and so no file) and whether the file there already held it.
@@ -20,18 +37,17 @@ struct TSavedSong {
 
 class TSimpleSNG {
 public:
-  TSimpleSNG() = default;
-  ~TSimpleSNG() = default;
+  explicit TSimpleSNG(TSongEncoding encoding = TSongEncoding::Auto) : FEncoding(encoding) {}
 
-  std::vector<AnsiString> &Lines() { return FLines; }
-  const std::vector<AnsiString> &Lines() const { return FLines; }
-  const std::vector<AnsiString> &Header() const { return FHeader; }
+  std::vector<Utf8String> &Lines() { return FLines; }
+  const std::vector<Utf8String> &Lines() const { return FLines; }
+  const std::vector<Utf8String> &Header() const { return FHeader; }
 
   // Whole-text assignment to Lines: breaks at CR LF, lone CR or lone LF; a
   // break at the very end adds no empty line; a NUL byte ends the text.
   void SetText(std::string_view text);
 
-  AnsiString GetValue(std::string_view name) const;
+  Utf8String GetValue(std::string_view name) const;
   void SetValue(std::string_view name, std::string_view value);
 
   void SetTitle(std::string_view value) { SetValue("#Title", value); }
@@ -50,16 +66,18 @@ public:
   void SetEditor(std::string_view value) { SetValue("#Editor", value); }
 
   // The title, moving a "#Titel" entry to "#Title" when there is no "#Title".
-  AnsiString GetTitle();
+  Utf8String GetTitle();
 
   void CleanUpText();
 
-  // The name the song file gets (without directory and extension): the title
-  // filtered to the file-name characters, else the filtered first text line,
-  // else "Unbenannt".
-  AnsiString FileTitle();
+  // The song's name and bytes, its encoding decided once for both. The name:
+  // the title filtered to the file-name characters, else the filtered first
+  // text line, else "Unbenannt". A Windows-1252 song keeps blank, digits,
+  // ASCII letters, umlauts and sharp s; a UTF-8 song blank and the letters
+  // and digits of every script.
+  TSongFileBytes Encoded();
 
-  // Writes "<directory>/<FileTitle><nameSuffix>.sng" unless there are no text
+  // Writes "<directory>/<file title><nameSuffix>.sng" unless there are no text
   // lines or the file already holds these bytes. The directory is made, with
   // its parents, when missing.
   TSavedSong SaveToDirectory(const std::filesystem::path &directory,
@@ -68,14 +86,22 @@ public:
 
 private:
   std::string FileContent() const;
+  // The file's bytes, and whether they are UTF-8.
+  std::pair<std::string, bool> EncodedContent() const;
 
-  std::vector<AnsiString> FHeader;
-  std::vector<AnsiString> FLines;
+  TSongEncoding FEncoding;
+  std::vector<Utf8String> FHeader;
+  std::vector<Utf8String> FLines;
 };
 
-// The file name for a song: `fileTitle` cut to fit the file system's limit,
-// then `nameSuffix` and ".sng", in the file system's encoding.
+// Writes the song's bytes as "<directory>/<file title><nameSuffix>.sng"; see
+// TSimpleSNG::SaveToDirectory.
+TSavedSong SaveSongFile(const std::filesystem::path &directory, const TSongFileBytes &song,
+                        std::string_view nameSuffix = {});
+
+// The file name for a song: `fileTitle` cut on a character boundary to fit the
+// file system's limit, then `nameSuffix` and ".sng".
 std::filesystem::path SongFileName(std::string_view fileTitle, std::string_view nameSuffix = {});
 
-// The same name in Windows-1252 without ".sng", for comparing names.
-AnsiString SongFileStem(std::string_view fileTitle, std::string_view nameSuffix = {});
+// The same name without ".sng", for comparing names.
+Utf8String SongFileStem(std::string_view fileTitle, std::string_view nameSuffix = {});

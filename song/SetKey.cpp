@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "song/CreateSngUnit.h"
 
+#include "util/Ansi.h"
 #include "util/DUtil.h"
 
 namespace {
@@ -91,4 +92,10 @@ AnsiString NormaliseKey(std::string_view text) {
 
 } // namespace
 
-void TSimpleSNG::SetKey(std::string_view key) { SetValue("#Key", NormaliseKey(key)); }
+// Keys are read in Windows-1252, as they always were; a key with characters
+// that it lacks is no key this program can read, and stays as written.
+void TSimpleSNG::SetKey(std::string_view key) {
+  const std::optional<AnsiString> ansi =
+      FEncoding == TSongEncoding::Windows1252 ? Utf8ToAnsi(key) : Utf8ToAnsiExact(key);
+  SetValue("#Key", ansi ? AnsiToUtf8(NormaliseKey(*ansi)) : Utf8String(key));
+}

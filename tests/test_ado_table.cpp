@@ -95,23 +95,23 @@ TEST_P(LiederTable, HasTheColumnsWithTheirKindsInColumnOrder) {
   }
 }
 
-TEST_P(LiederTable, ReadsEveryRowAsWindows1252Text) {
+TEST_P(LiederTable, ReadsEveryRowAsUtf8Text) {
   const std::vector<Row> rows = ReadAll(open.table);
   ASSERT_EQ(rows.size(), 12u);
 
-  EXPECT_EQ(rows[0], (Row{"1", "Gro\xDF" "er Gott, wir loben dich", "", "Ignaz Franz", "Wien 1776", "",
+  EXPECT_EQ(rows[0], (Row{"1", "Großer Gott, wir loben dich", "", "Ignaz Franz", "Wien 1776", "",
                           "gemeinfrei", "Lob; Anbetung", "F-Dur", "Psalm 145", "EG 331", "",
-                          "[Strophe 1]\r\nGro\xDF" "er Gott, wir loben dich;\r\nHerr, wir preisen deine St\xE4rke.\r\n"
+                          "[Strophe 1]\r\nGroßer Gott, wir loben dich;\r\nHerr, wir preisen deine Stärke.\r\n"
                           "Vor dir neigt die Erde sich\r\nund bewundert deine Werke.\r\n\r\n[Strophe 2]\r\n"
                           "Alles, was dich preisen kann,\r\nCherubim und Seraphinen,\r\n"
                           "stimmen dir ein Loblied an;\r\nalle Engel, die dir dienen,\r\n"}));
   EXPECT_EQ(rows[1][11], "12345");                        // a number in decimal
-  EXPECT_EQ(rows[2][12], "Nun danket alle Gott\nmit Herzen, Mund und H\xE4nden,\r\n"
-                         "der gro\xDF" "e Dinge tut\ran uns und allen Enden"); // line ends as stored
+  EXPECT_EQ(rows[2][12], "Nun danket alle Gott\nmit Herzen, Mund und Händen,\r\n"
+                         "der große Dinge tut\ran uns und allen Enden"); // line ends as stored
   EXPECT_EQ(rows[5][12], "");                             // a NULL memo
   EXPECT_EQ(rows[7][1], "");                              // a NULL text
-  EXPECT_EQ(rows[9][1], "Preis \x96 Dank \x80 \x84" "Ehre\x93 \x85 Caf\xE9"); // 0x80-0x9F and é
-  EXPECT_TRUE(EndsWith(rows[9][12], "\r\nNicht im Zeichensatz: ? ?\xF3" "d? ??")) << rows[9][12]; // Ω ł ź 漢字
+  EXPECT_EQ(rows[9][1], "Preis – Dank € „Ehre“ … Café");
+  EXPECT_TRUE(EndsWith(rows[9][12], "\r\nNicht im Zeichensatz: Ω łódź 漢字")) << rows[9][12]; // no "?"
   EXPECT_EQ(rows[10][12].size(), 40090u);                 // the long memo comes whole
   EXPECT_TRUE(EndsWith(rows[10][12], "Gott sei Dank\r\n\r\nENDE DES LANGEN TEXTES"));
   EXPECT_EQ(rows[10][8], " C-Dur");                       // no trimming

@@ -39,6 +39,21 @@ TEST(CellSnapshot, KeepsEachValueOrItsStartUpToTheLimit) {
   }
 }
 
+// Values are UTF-8: a limit inside a character keeps the characters before it.
+TEST(CellSnapshot, ACutNeverSplitsACharacter) {
+  std::string cyrillic = "a", emoji = "a";
+  for (int i = 0; i < 150; ++i)
+    cyrillic += "ж";
+  for (int i = 0; i < 75; ++i)
+    emoji += "😀";
+  TCellSnapshot snapshot(2, 300, 1);
+  Add(snapshot, {cyrillic, emoji});
+  EXPECT_EQ(snapshot.Cell(0, 0), cyrillic.substr(0, 299));
+  EXPECT_EQ(snapshot.Cell(0, 1), emoji.substr(0, 297));
+  EXPECT_TRUE(snapshot.IsCut(0, 0));
+  EXPECT_TRUE(snapshot.IsCut(0, 1));
+}
+
 // Rows fill block after block; a row larger than a block gets one of its own,
 // and the rows after it go on as before.
 TEST(CellSnapshot, RowsAcrossBlocksAndARowLargerThanABlock) {

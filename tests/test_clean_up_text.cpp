@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using Lines = std::vector<AnsiString>;
+using Lines = std::vector<Utf8String>;
 
 struct CleanUpCase {
   const char *name;
@@ -26,8 +26,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CleanUpText, testing::Values(
   CleanUpCase{"OnlyBlankLines", {"", "   ", "\t\t"}, {}},
   CleanUpCase{"BlankLinesAtBothEnds", {"", " ", "a", "", "b", "\t", ""}, {"a", "", "b"}},
   CleanUpCase{"TrimsControlBytesAndBlanks", {"\t a \r", std::string("b\0", 2)}, {"a", "b"}},
-  CleanUpCase{"KeepsDelNoBreakSpaceAndInnerTabs", {"\x7F" "a\xA0", "\xA0\xA0", "a\tb"},
-              {"\x7F" "a\xA0", "\xA0\xA0", "a\tb"}},
+  CleanUpCase{"KeepsDelNoBreakSpaceAndInnerTabs", {"\x7F" "a\u00A0", "\u00A0\u00A0", "a\tb"},
+              {"\x7F" "a\u00A0", "\u00A0\u00A0", "a\tb"}},
+  CleanUpCase{"OtherScriptsAreTrimmedByTheirBlanksOnly", {" \tГосподь – пастырь мой\t", "  [Припев]", "主 "},
+              {"Господь – пастырь мой", "---", "主"}},
   CleanUpCase{"HeadingsBecomeSeparators", {"Line a", "[x]", "[ ]", "  [Chorus]  ", "\t[Chorus]"},
               {"Line a", "---", "---", "---", "---"}},
   CleanUpCase{"NotHeadings", {"Line a", "[]", "[x", "x]", "[Chorus] 2x"},

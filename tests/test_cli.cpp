@@ -97,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::Values(
           "'-1' ist keine Zahl von 0 an"},
   CliCase{"Help", {"--help"}, 0, "tabulift-cli convert examples/lieder.mdb Lieder /tmp/songs", true, ""},
   CliCase{"HelpShowsRows", {"--help"}, 0, "tabulift-cli rows examples/lieder.mdb Lieder --limit 5", true, ""},
-  CliCase{"ConvertHelp", {"convert", "--help"}, 0, "FIELD: text, title, otitle, author", true, ""}));
+  CliCase{"ConvertHelp", {"convert", "--help"}, 0, "FIELD: text, title, otitle, author", true, ""},
+  CliCase{"ConvertHelpShowsTheEncodings", {"convert", "--help"}, 0, "--encoding KODIERUNG", true, ""},
+  CliCase{"UnknownEncoding", {"convert", "{db}", "Lieder", "{dir}", "--encoding", "latin1"}, 2, "", false,
+          "'latin1' ist keine der Kodierungen auto, windows-1252, utf-8"}));
 
 // CLI11's own words are German too.
 TEST(CommandLine, HelpSpeaksGermanThroughout) {

@@ -50,7 +50,7 @@ struct Fixture {
 const Names kLiederFiles = {
     "Ein feste Burg ist unser Gott.sng", "Gro\xC3\x9F" "er Gott wir loben dich.sng",
     "Langer Text.sng", "Lobe den Herren (2).sng", "Lobe den Herren.sng",
-    "Nun danket alle Gott.sng", "Nur Fragezeichen im Titel.sng", "Preis  Dank  Ehre  Caf.sng",
+    "Nun danket alle Gott.sng", "Nur Fragezeichen im Titel.sng", "Preis  Dank  Ehre  Café.sng",
     "Stille Nacht heilige Nacht.sng", "Wir pfl\xC3\xBC" "gen und wir streuen.sng"};
 
 } // namespace
@@ -94,10 +94,11 @@ TEST(ImportRun, WritesASongPerRowWithTheirHeadersInOrder) {
   EXPECT_EQ(ReadBytes(songs / "Wir pfl\xC3\xBC" "gen und wir streuen.sng"),
             "#Author=Matthias Claudius\r\n#Keywords=Ernte\r\n#Key=Bm\r\n#QuickFind=8\r\n#Editor=Tabulift 1.0\r\n"
             "---\r\nWir pfl\xFCgen und wir streuen\r\nden Samen auf das Land\r\n");
-  EXPECT_EQ(ReadBytes(songs / "Preis  Dank  Ehre  Caf.sng"),
-            "#Title=Preis \x96 Dank \x80 \x84" "Ehre\x93 \x85 Caf\xE9\r\n#Author=Zeichen-Test\r\n"
-            "#(c)=\xA9 2001 Beispiel\r\n#Key=A\r\n#Bible=Offb. 5,12\r\n#QuickFind=10\r\n#Editor=Tabulift 1.0\r\n---\r\n"
-            "Preis \x96 Dank \x80 \x84" "Ehre\x93 \x85 Caf\xE9\r\nNicht im Zeichensatz: ? ?\xF3" "d? ??\r\n");
+  // Ω, ł, ź and 漢字 are not in Windows-1252: the song is UTF-8, every character kept
+  EXPECT_EQ(ReadBytes(songs / "Preis  Dank  Ehre  Café.sng"),
+            "\xEF\xBB\xBF#Title=Preis – Dank € „Ehre“ … Café\r\n#Author=Zeichen-Test\r\n"
+            "#(c)=© 2001 Beispiel\r\n#Key=A\r\n#Bible=Offb. 5,12\r\n#QuickFind=10\r\n#Editor=Tabulift 1.0\r\n---\r\n"
+            "Preis – Dank € „Ehre“ … Café\r\nNicht im Zeichensatz: Ω łódź 漢字\r\n");
 }
 
 TEST(ImportRun, ReadsTheSameFilesForwardOnly) {
@@ -318,6 +319,6 @@ TEST_F(FailingDisk, AFullDiskStopsTheRunAtTheFileThatDoesNotFit) {
                              "Abgebrochen nach 8 geschriebenen Dateien."));
   ExpectStoppedAt(failing, {"Ein feste Burg ist unser Gott.sng", "Gro\xC3\x9F" "er Gott wir loben dich.sng",
                             "Lobe den Herren (2).sng", "Lobe den Herren.sng", "Nun danket alle Gott.sng",
-                            "Preis  Dank  Ehre  Caf.sng", "Stille Nacht heilige Nacht.sng",
+                            "Preis  Dank  Ehre  Café.sng", "Stille Nacht heilige Nacht.sng",
                             "Wir pfl\xC3\xBC" "gen und wir streuen.sng"});
 }

@@ -40,3 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Mended, SetKey, testing::Values(
   KeyCase{"A-Dur/fis-moll", "A"}, KeyCase{"E-Dur/cis-moll", "E"},
   // no root letter left: nothing, not an accidental alone
   KeyCase{" Fis", ""}));
+
+// Keys arrive in UTF-8 and are read in Windows-1252 as ever; a key with
+// characters Windows-1252 lacks is no key to read and stays as written.
+INSTANTIATE_TEST_SUITE_P(Utf8, SetKey, testing::Values(
+  KeyCase{"é-moll", "Ém"}, KeyCase{"É", "É"}, KeyCase{"Fis-Dur ♯", "Fis-Dur ♯"},
+  KeyCase{"ля минор", "ля минор"}));

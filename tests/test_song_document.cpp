@@ -7,9 +7,10 @@
 #include "tests/GermanLocale.h"
 #include "tests/SongFiles.h"
 #include "tests/TempDir.h"
+#include "util/Ansi.h"
 
 namespace fs = std::filesystem;
-using Lines = std::vector<AnsiString>;
+using Lines = std::vector<Utf8String>;
 
 TEST(SongDocument, WritesTheImportRunsExampleByteForByte) {
   TempDir dir;
@@ -110,41 +111,94 @@ TEST(SongDocument, TitleWinsOverTitel) {
   EXPECT_EQ(song.Header(), (Lines{"#Titel=Alt", "#Title=Neu"}));
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+enum class Encoding { Windows1252, Utf8 };
+
+// Values arrive in UTF-8; each song is written in Windows-1252 when that holds
+// all of it, else in UTF-8, and its name follows the rule of its encoding.
 struct NameCase {
   const char *name;
   std::string title;
   Lines lines;
+  Encoding encoding;
   std::string fileName; // UTF-8, as the file system shows it
 };
 
 class SongFileNames : public testing::TestWithParam<NameCase> {};
 
-TEST_P(SongFileNames, FollowTheTitle) {
+TEST_P(SongFileNames, FollowTheTitleInTheSongsEncoding) {
   TempDir dir;
   TSimpleSNG song;
   song.SetTitle(GetParam().title);
   song.Lines() = GetParam().lines;
-  EXPECT_EQ(song.SaveToDirectory(dir.path()).File, dir.path() / GetParam().fileName);
+  const fs::path written = song.SaveToDirectory(dir.path()).File;
+  EXPECT_EQ(written, dir.path() / GetParam().fileName);
   EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{GetParam().fileName});
+  std::string content = GetParam().title.empty() ? "---\r\n" : "#Title=" + GetParam().title + "\r\n---\r\n";
+  for (const Utf8String &line : GetParam().lines)
+    content += line + "\r\n";
+  if (GetParam().encoding == Encoding::Utf8)
+    EXPECT_EQ(ReadBytes(written), std::string(kByteOrderMark) + content);
+  else
+    EXPECT_EQ(ReadBytes(written), Utf8ToAnsi(content));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SongFileNames, testing::Values(
-  NameCase{"Umlauts", "Fr\xF6hlich, gro\xDF & s\xFC\xDF!", {"x"}, "Fröhlich groß  süß.sng"},
-  NameCase{"AccentsGo", "Caf\xE9 (live)", {"x"}, "Caf live.sng"},
-  NameCase{"Slashes", "A/B: C", {"x"}, "AB C.sng"},
-  NameCase{"BlanksStay", "  Lead me  ", {"x"}, "  Lead me  .sng"},
-  NameCase{"MiddleDotGoes", "A\xB7" "B", {"x"}, "AB.sng"},
-  NameCase{"GrosserGott", "Gro\xDF" "er Gott", {"x"}, "Großer Gott.sng"},
-  NameCase{"DotsCannotClimb", "../../etc/passwd", {"x"}, "etcpasswd.sng"},
-  NameCase{"BackslashesCannotClimb", "..\\..\\Windows\\win.ini", {"x"}, "Windowswinini.sng"},
-  // the header has made control characters blanks; tab and DEL go
-  NameCase{"ControlCharactersAreBlanks", std::string("Psalm\0\x01\t23\x1F\x7F", 12), {"x"}, "Psalm  23 .sng"},
-  NameCase{"DeviceNamesAreOrdinaryNamesHere", "CON", {"x"}, "CON.sng"},
-  NameCase{"NoTitleTakesTheFirstLine", "", {"Morning light, come in", "b"}, "Morning light come in.sng"},
+  NameCase{"Umlauts", "Fröhlich, groß & süß!", {"x"}, Encoding::Windows1252, "Fröhlich groß  süß.sng"},
+  NameCase{"AccentsGo", "Café (live)", {"x"}, Encoding::Windows1252, "Caf live.sng"},
+  NameCase{"Slashes", "A/B: C", {"x"}, Encoding::Windows1252, "AB C.sng"},
+  NameCase{"BlanksStay", "  Lead me  ", {"x"}, Encoding::Windows1252, "  Lead me  .sng"},
+  NameCase{"MiddleDotGoes", "A·B", {"x"}, Encoding::Windows1252, "AB.sng"},
+  NameCase{"GrosserGott", "Großer Gott", {"x"}, Encoding::Windows1252, "Großer Gott.sng"},
+  NameCase{"Windows1252Punctuation", "Preis – Dank € „Ehre“ …", {"x"}, Encoding::Windows1252,
+           "Preis  Dank  Ehre .sng"},
+  NameCase{"DotsCannotClimb", "../../etc/passwd", {"x"}, Encoding::Windows1252, "etcpasswd.sng"},
+  NameCase{"BackslashesCannotClimb", "..\\..\\Windows\\win.ini", {"x"}, Encoding::Windows1252, "Windowswinini.sng"},
+  NameCase{"DeviceNamesAreLeftToTheRun", "CON", {"x"}, Encoding::Windows1252, "CON.sng"},
+  NameCase{"NoTitleTakesTheFirstLine", "", {"Morning light, come in", "b"}, Encoding::Windows1252,
+           "Morning light come in.sng"},
   // a name of dropped characters only would be the hidden file ".sng"
-  NameCase{"DroppedTitleTakesTheFirstLine", "???", {"Erste Zeile!"}, "Erste Zeile.sng"},
-  NameCase{"NothingLeftIsUnbenannt", "???", {"..."}, "Unbenannt.sng"}),
+  NameCase{"DroppedTitleTakesTheFirstLine", "???", {"Erste Zeile!"}, Encoding::Windows1252, "Erste Zeile.sng"},
+  NameCase{"NothingLeftIsUnbenannt", "???", {"..."}, Encoding::Windows1252, "Unbenannt.sng"},
+  NameCase{"Cyrillic", "Господь – пастырь мой", {"Господь"}, Encoding::Utf8, "Господь  пастырь мой.sng"},
+  NameCase{"GreekWithBreathing", "Κύριε ἐλέησον!", {"x"}, Encoding::Utf8, "Κύριε ἐλέησον.sng"},
+  NameCase{"Polish", "Boże, coś Polskę", {"x"}, Encoding::Utf8, "Boże coś Polskę.sng"},
+  NameCase{"Romanian", "Sfânt, sfânt, sfânt (ș ț)", {"x"}, Encoding::Utf8, "Sfânt sfânt sfânt ș ț.sng"},
+  NameCase{"Chinese", "奇异恩典。", {"x"}, Encoding::Utf8, "奇异恩典.sng"},
+  NameCase{"EmojiIsNoLetter", "Halleluja 🙌", {"x"}, Encoding::Utf8, "Halleluja .sng"},
+  // the text decides the song's encoding, and so which characters its name keeps
+  NameCase{"LatinTitleRussianText", "Café Psalm²", {"Слава"}, Encoding::Utf8, "Café Psalm².sng"},
+  NameCase{"SameTitleGermanText", "Café Psalm²", {"Ehre"}, Encoding::Windows1252, "Caf Psalm.sng"},
+  NameCase{"DroppedTitleTakesTheGreekFirstLine", "???", {"Δόξα σοι, Κύριε"}, Encoding::Utf8, "Δόξα σοι Κύριε.sng"},
+  NameCase{"NothingLeftInUtf8IsUnbenannt", "???", {"🙌"}, Encoding::Utf8, "Unbenannt.sng"}),
   [](const auto &info) { return info.param.name; });
+
+TEST(SongDocument, AChoiceOfEncodingAppliesToEverySong) {
+  TempDir dir;
+  TSimpleSNG russian(TSongEncoding::Windows1252);
+  russian.SetTitle("Господь");
+  russian.SetKey("ля минор");
+  russian.Lines() = {"Erste Zeile: Слава"};
+  const fs::path lossy = russian.SaveToDirectory(dir.path()).File;
+  EXPECT_EQ(lossy.filename(), "Erste Zeile .sng"); // as ever: "?" is no file-name character
+  EXPECT_EQ(ReadBytes(lossy), "#Title=???????\r\n#Key=?\r\n---\r\nErste Zeile: ?????\r\n");
+
+  TSimpleSNG german(TSongEncoding::Utf8);
+  german.SetTitle("Café");
+  german.Lines() = {"Ehre"};
+  const fs::path utf8 = german.SaveToDirectory(dir.path()).File;
+  EXPECT_EQ(utf8.filename(), "Café.sng");
+  EXPECT_EQ(ReadBytes(utf8), std::string(kByteOrderMark) + "#Title=Café\r\n---\r\nEhre\r\n");
+}
+
+TEST(SongDocument, MalformedUtf8IsWrittenAsReplacementCharacters) {
+  TempDir dir;
+  TSimpleSNG song;
+  song.Lines() = {"a\xFF" "b"};
+  const fs::path written = song.SaveToDirectory(dir.path()).File;
+  EXPECT_EQ(ReadBytes(written), std::string(kByteOrderMark) + "---\r\na\uFFFDb\r\n");
+}
 
 TEST(SongDocument, ATenMegabyteTextConverts) {
   TempDir dir;
@@ -177,7 +231,7 @@ TEST(SongDocument, NoTitleMeansNoTitleLineInTheFile) {
 TEST(SongDocument, LongNamesAreCutAtACharacterBoundary) {
   TempDir dir;
   TSimpleSNG song;
-  song.SetTitle(std::string(239, 'a') + "\xFC\xFC"); // ü is two bytes on the file system
+  song.SetTitle(std::string(239, 'a') + "üü"); // ü is two bytes
   song.Lines() = {"x"};
   const fs::path written = song.SaveToDirectory(dir.path(), " (2)").File;
   EXPECT_EQ(written.filename(), std::string(236, 'a') + " (2).sng");
@@ -233,11 +287,11 @@ TEST(SongDocument, EmptyDocumentWritesTheSeparatorOnly) {
   EXPECT_EQ(ReadBytes(dir.path() / "x.sng"), "---\r\n");
 }
 
-TEST(SongDocument, BytesReachTheFileUnconverted) {
+TEST(SongDocument, Windows1252SongsReachTheFileInWindows1252) {
   TempDir dir;
   TSimpleSNG song;
-  song.SetTitle("Preis \x96 Dank \x80");
-  song.Lines() = {"\x84" "Ehre\x93 \x85 Caf\xE9", ""};
+  song.SetTitle("Preis – Dank €");
+  song.Lines() = {"„Ehre“ … Café", ""};
   song.SaveToFile(dir.path() / "x.sng");
   EXPECT_EQ(ReadBytes(dir.path() / "x.sng"), "#Title=Preis \x96 Dank \x80\r\n---\r\n\x84" "Ehre\x93 \x85 Caf\xE9\r\n\r\n");
 }
@@ -257,17 +311,3 @@ TEST(SongDocument, AMissingDirectoryFailsWithTheCreateError) {
               "Die Datei '" + (target / "x.sng").string() + "' kann nicht angelegt werden: Ist kein Verzeichnis.");
   }
 }
-
-// Runs compare names by SongFileStem: it must be the name SongFileName gives,
-// whether or not the title is long enough to be cut (ü is two bytes there).
-class SongFileStems : public testing::TestWithParam<std::size_t> {};
-
-TEST_P(SongFileStems, AreTheFileNamesInWindows1252) {
-  const AnsiString title(GetParam(), '\xFC');
-  for (const std::string_view suffix : {"", " (2)"}) {
-    const std::string name = SongFileName(title, suffix).string();
-    EXPECT_EQ(SongFileStem(title, suffix), Utf8ToAnsi(name.substr(0, name.size() - 4))) << suffix;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(TitleLengths, SongFileStems, testing::Values(1, 76, 77, 80, 81, 118, 120, 121, 300));

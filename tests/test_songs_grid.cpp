@@ -172,3 +172,20 @@ TEST_F(SongsGrid, TheTableShownAnewShowsEveryRowAgain) {
 }
 
 } // namespace
+
+TEST(SongsGridText, ShowsEveryScriptAsTheDatabaseHoldsIt) {
+  TADOConnection connection;
+  connection.SetConnectionString(JetConnectionString(fs::path(TABULIFT_FIXTURES) / "lieder-unicode.mdb"));
+  TADOTable table;
+  table.SetConnection(&connection);
+  table.SetTableName("Lieder");
+  table.SetCellLimit(SongsGridModel::ShownBytes);
+  table.Open();
+  SongsGridModel model(table);
+  model.Reload();
+  EXPECT_EQ(model.index(0, kTitle).data().toString(), QString::fromUtf8("Господь – пастырь мой"));
+  EXPECT_EQ(model.index(5, 5).data().toString(), QString::fromUtf8("奇异恩典，何等甘甜，  我罪已得赦免。")); // CR LF: two blanks
+  EXPECT_EQ(model.index(6, kTitle).data().toString(), QString::fromUtf8("Freude 😀 schöner Götterfunken"));
+  // 200 Cyrillic letters are 400 bytes: the cell keeps whole letters only
+  EXPECT_EQ(model.index(11, kTitle).data().toString().size(), SongsGridModel::ShownBytes / 2);
+}

@@ -137,6 +137,23 @@ AnsiString Utf8ToAnsi(std::string_view utf8) {
   return Convert<std::string>(kUtf8ToAnsi, utf8.data(), utf8.size(), FromUtf8Error);
 }
 
+std::optional<AnsiString> Utf8ToAnsiExact(std::string_view utf8) {
+  if (IsAscii(utf8))
+    return AnsiString(utf8);
+  bool exact = true;
+  AnsiString ansi = Convert<std::string>(kUtf8ToAnsi, utf8.data(), utf8.size(),
+                                         [&exact](const unsigned char *at, std::size_t left) {
+                                           Unconvertible<std::string> skip = FromUtf8Error(at, left);
+                                           if (skip.replacement != "?")
+                                             return skip;
+                                           exact = false;
+                                           return Unconvertible<std::string>{left, ""}; // the rest is moot
+                                         });
+  if (!exact)
+    return std::nullopt;
+  return ansi;
+}
+
 AnsiString Utf16ToAnsi(std::u16string_view utf16) {
   if (IsAscii(utf16))
     return CopyAscii<std::string>(utf16);

@@ -70,7 +70,7 @@ void TADOTable::Open() {
     try {
       while (rows->Next()) // a row whose reading fails is not added
         snapshot.AddRow(
-            [&rows](std::size_t column) -> const AnsiString & { return rows->Value(static_cast<int>(column)); },
+            [&rows](std::size_t column) -> const Utf8String & { return rows->Value(static_cast<int>(column)); },
             [&rows](std::size_t column) { return rows->IsNull(static_cast<int>(column)); });
     } catch (const EDatabaseError &error) {
       incomplete = error.what();
@@ -162,7 +162,7 @@ bool TADOTable::IsNull(int fieldIndex) const {
   return FSnapshot.IsNull(FRecord, static_cast<std::size_t>(fieldIndex));
 }
 
-AnsiString TADOTable::AsString(int fieldIndex) const {
+Utf8String TADOTable::AsString(int fieldIndex) const {
   CheckField(fieldIndex);
   CheckRecord();
   if (FCursorType != TCursorType::ctStatic)
@@ -170,7 +170,7 @@ AnsiString TADOTable::AsString(int fieldIndex) const {
   if (FSnapshot.IsCut(FRecord, static_cast<std::size_t>(fieldIndex)))
     Fail("Die Spalte " + Quoted(AnsiToUtf8(FFields[fieldIndex].FieldName())) + " von Zeile " +
          std::to_string(FRecord + 1) + " ist nur gek\xC3\xBCrzt geladen, f\xC3\xBCr die Anzeige.");
-  return AnsiString(FSnapshot.Cell(FRecord, static_cast<std::size_t>(fieldIndex)));
+  return Utf8String(FSnapshot.Cell(FRecord, static_cast<std::size_t>(fieldIndex)));
 }
 
 std::string_view TADOTable::Cell(int record, int fieldIndex) const {

@@ -12,6 +12,7 @@
 #include "platform/ado/CellSnapshot.h"
 #include "platform/ado/DB.h"
 #include "util/Ansi.h"
+#include "util/Unicode.h"
 
 class TADOConnection;
 class TIsolatedRows;
@@ -86,7 +87,7 @@ public:
   const std::string &Incomplete() const { return FIncomplete; }
 
   // The value of a field of the current row as Windows-1252 text (DB.h).
-  AnsiString AsString(int fieldIndex) const;
+  Utf8String AsString(int fieldIndex) const;
   // Whether that value is NULL (AsString gives the empty text for it).
   bool IsNull(int fieldIndex) const;
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "util/Unicode.h"
+
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
@@ -30,8 +32,10 @@ TCellSnapshot::TCellSnapshot(std::size_t columns, std::size_t keptBytes, std::si
   FRowStarts.reserve(std::min(expectedRows, kMostRowsReserved));
 }
 
-std::size_t TCellSnapshot::StoredSize(std::size_t valueSize) const {
-  const std::size_t kept = std::min(valueSize, FKeptBytes);
+std::size_t TCellSnapshot::KeptSize(std::string_view value) const { return Utf8Prefix(value, FKeptBytes).size(); }
+
+std::size_t TCellSnapshot::StoredSize(std::string_view value) const {
+  const std::size_t kept = KeptSize(value);
   return HeaderSize(std::uint64_t{kept} << 2) + kept;
 }
 
@@ -48,7 +52,7 @@ char *TCellSnapshot::RowSpace(std::size_t size) {
 }
 
 char *TCellSnapshot::Store(char *at, std::string_view value, bool null) const {
-  const std::size_t kept = std::min(value.size(), FKeptBytes);
+  const std::size_t kept = KeptSize(value);
   std::uint64_t header = std::uint64_t{kept} << 2 | (null ? 2 : 0) | (kept < value.size() ? 1 : 0);
   for (; header >= 0x80; header >>= 7)
     *at++ = static_cast<char>(0x80 | (header & 0x7F));

@@ -4,7 +4,8 @@
 // limit if one is set. The text lies in blocks of 1 MiB filled one after the
 // other, so that memory grows with the rows and never by doubling (a doubled
 // buffer holds up to three times the text while it moves); each value carries
-// its length in a byte or two before it.
+// its length in a byte or two before it. Values are UTF-8: a cut never splits
+// a character.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,7 @@ public:
   template <typename ValueOf, typename IsNull> void AddRow(const ValueOf &valueOf, const IsNull &isNull) {
     std::size_t size = 0;
     for (std::size_t column = 0; column < FColumns; ++column)
-      size += StoredSize(std::string_view(valueOf(column)).size());
+      size += StoredSize(valueOf(column));
     char *at = RowSpace(size);
     for (std::size_t column = 0; column < FColumns; ++column)
       at = Store(at, valueOf(column), isNull(column));
@@ -33,7 +34,8 @@ public:
 
   int RowCount() const { return static_cast<int>(FRowStarts.size()); }
   std::size_t Columns() const { return FColumns; }
-  // A value as kept: the whole value, or its first `keptBytes` bytes.
+  // A value as kept: the whole value, or its first `keptBytes` bytes (fewer
+  // where the limit falls inside a character).
   std::string_view Cell(int row, std::size_t column) const { return Find(row, column).Text; }
   // Whether the value was longer than what is kept.
   bool IsCut(int row, std::size_t column) const { return Find(row, column).Cut; }
@@ -45,7 +47,8 @@ private:
     bool Cut;
     bool Null;
   };
-  std::size_t StoredSize(std::size_t valueSize) const;
+  std::size_t KeptSize(std::string_view value) const;
+  std::size_t StoredSize(std::string_view value) const;
   char *RowSpace(std::size_t size);
   char *Store(char *at, std::string_view value, bool null) const;
   TKept Find(int row, std::size_t column) const;

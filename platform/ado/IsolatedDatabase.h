@@ -45,7 +45,7 @@ public:
   const std::vector<TMdbColumn> &Columns() const { return FColumns; }
   int RowCount() const { return FRowCount; }
   bool Next();
-  const AnsiString &Value(int column) const { return FRow.at(CheckedColumn(column)); }
+  const Utf8String &Value(int column) const { return FRow.at(CheckedColumn(column)); }
   bool IsNull(int column) const { return FRow.back().at(CheckedColumn(column)) != 0; }
 
 private:

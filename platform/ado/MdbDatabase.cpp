@@ -207,12 +207,6 @@ std::string Utf8Value(MdbHandle *mdb, MdbColumn *column, std::size_t storedLimit
   }
 }
 
-AnsiString AnsiValue(MdbHandle *mdb, MdbColumn *column, std::size_t storedLimit) {
-  std::string value = Utf8Value(mdb, column, storedLimit);
-  const bool text = column->col_type == MDB_TEXT || column->col_type == MDB_MEMO;
-  return text ? Utf8ToAnsi(value) : value;
-}
-
 MdbColumn *ColumnAt(MdbTableDef *table, unsigned index) {
   return static_cast<MdbColumn *>(g_ptr_array_index(table->columns, index));
 }
@@ -644,11 +638,11 @@ bool TMdbRows::IsNull(int column) const {
   return value->col_type != MDB_BOOL && value->cur_value_len == 0 && value->cur_value_start == 0;
 }
 
-AnsiString TMdbRows::Value(int column) const {
+Utf8String TMdbRows::Value(int column) const {
   if (d->view)
     return d->view->Value(column);
   try {
-    return AnsiValue(d->mdb.get(), d->sourceColumns.at(column), d->fileSize);
+    return Utf8Value(d->mdb.get(), d->sourceColumns.at(column), d->fileSize);
   } catch (const EDamagedRow &) {
     throw EDatabaseError(d->damaged);
   }

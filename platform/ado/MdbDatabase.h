@@ -11,6 +11,7 @@
 
 #include "platform/ado/DB.h"
 #include "util/Ansi.h"
+#include "util/Unicode.h"
 
 class TMdbRows;
 
@@ -72,7 +73,7 @@ public:
   bool Next();
 
   // The value of a column of the current row as Windows-1252 text (see DB.h).
-  AnsiString Value(int column) const;
+  Utf8String Value(int column) const;
   bool IsNull(int column) const;
 
 private:

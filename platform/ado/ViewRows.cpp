@@ -55,7 +55,7 @@ template <typename Number> std::optional<Number> Parsed(std::string_view text) {
 }
 
 // A table's value back in the engine's terms, from the text its kind gives.
-TSqlValue EngineValue(const AnsiString &text, TFieldType type) {
+TSqlValue EngineValue(const Utf8String &text, TFieldType type) {
   switch (type) {
   case TFieldType::ftBoolean: return text == "True" ? -1LL : 0LL;
   case TFieldType::ftInteger:
@@ -76,9 +76,9 @@ TSqlValue EngineValue(const AnsiString &text, TFieldType type) {
     break;
   case TFieldType::ftBlob:
   case TFieldType::ftUnknown: return std::string(); // no text form, as in a table
-  default: return AnsiToUtf8(text);
+  default: return text;
   }
-  return AnsiToUtf8(text);
+  return text;
 }
 
 // Computed numbers to the 15 significant digits Access shows: 0.1 + 0.2 is 0.3.
@@ -89,9 +89,9 @@ std::string ComputedText(double number) {
   return FloatText(rounded);
 }
 
-AnsiString FieldValue(const TSqlValue &value, TSqlType type) {
+Utf8String FieldValue(const TSqlValue &value, TSqlType type) {
   if (const auto *text = std::get_if<std::string>(&value))
-    return Utf8ToAnsi(*text);
+    return *text;
   if (const auto *integer = std::get_if<long long>(&value)) {
     if (type == TSqlType::Boolean)
       return *integer ? "True" : "False";
@@ -181,6 +181,6 @@ bool TViewRows::Next() {
 
 bool TViewRows::IsNull(int column) const { return std::holds_alternative<std::monostate>(FQuery->Value(column)); }
 
-AnsiString TViewRows::Value(int column) const {
+Utf8String TViewRows::Value(int column) const {
   return FieldValue(FQuery->Value(column), FQuery->Columns().at(static_cast<std::size_t>(column)).Type);
 }

@@ -31,7 +31,7 @@ public:
   const std::vector<TMdbColumn> &Columns() const { return FColumns; }
   bool Next();
   bool IsNull(int column) const;
-  AnsiString Value(int column) const;
+  Utf8String Value(int column) const;
 
 private:
   std::unique_ptr<TSqlQuery> FQuery;

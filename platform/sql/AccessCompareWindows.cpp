@@ -6,10 +6,19 @@
 
 #include <windows.h>
 
-#include "util/Utf8Path.h"
+namespace {
+
+std::wstring Utf16(std::string_view utf8) {
+  const int size = static_cast<int>(utf8.size());
+  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return wide;
+}
+
+} // namespace
 
 int AccessCompare(std::string_view a, std::string_view b) {
-  const std::wstring left = Utf8Path(a).wstring(), right = Utf8Path(b).wstring();
+  const std::wstring left = Utf16(a), right = Utf16(b);
   const int result =
       CompareStringEx(L"de-DE", LINGUISTIC_IGNORECASE | SORT_STRINGSORT, left.c_str(), static_cast<int>(left.size()),
                       right.c_str(), static_cast<int>(right.size()), nullptr, nullptr, 0);

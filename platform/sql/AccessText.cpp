@@ -1,48 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sql/AccessText.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 #include <vector>
 
 #include "platform/sql/SqlTypes.h"
+#include "util/Unicode.h"
 
 namespace {
-
-std::u32string Decode(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
-  const int32_t length = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(bytes, i, length, c);
-    out.push_back(c < 0 ? 0xFFFD : static_cast<char32_t>(c));
-  }
-  return out;
-}
-
-void Append(std::string &out, char32_t c) {
-  uint8_t buffer[4];
-  int32_t length = 0;
-  U8_APPEND_UNSAFE(buffer, length, static_cast<UChar32>(c));
-  out.append(reinterpret_cast<const char *>(buffer), static_cast<std::size_t>(length));
-}
 
 template <typename Map> std::string Mapped(std::string_view text, Map map) {
   std::string out;
   out.reserve(text.size());
-  for (char32_t c : Decode(text))
-    Append(out, static_cast<char32_t>(map(static_cast<UChar32>(c))));
+  for (std::size_t at = 0; at < text.size();)
+    AppendUtf8(out, map(NextCharacter(text, at)));
   return out;
 }
 
-char32_t Folded(char32_t c) { return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)); }
-
 int CompareCharacters(char32_t a, char32_t b) {
   std::string left, right;
-  Append(left, a);
-  Append(right, b);
+  AppendUtf8(left, a);
+  AppendUtf8(right, b);
   return AccessCompare(left, right);
 }
 
@@ -57,11 +34,11 @@ struct TPatternItem {
     switch (Type) {
     case Kind::One: return true;
     case Kind::Digit: return c >= U'0' && c <= U'9';
-    case Kind::Literal: return Folded(c) == Folded(Character);
+    case Kind::Literal: return SimpleCaseFold(c) == SimpleCaseFold(Character);
     case Kind::Set: {
       bool inside = false;
       for (const auto &[low, high] : Ranges)
-        inside = inside || (low == high ? Folded(c) == Folded(low)
+        inside = inside || (low == high ? SimpleCaseFold(c) == SimpleCaseFold(low)
                                         : CompareCharacters(c, low) >= 0 && CompareCharacters(c, high) <= 0);
       return inside != Negated;
     }
@@ -112,15 +89,15 @@ std::vector<TPatternItem> CompilePattern(const std::u32string &pattern) {
 
 } // namespace
 
-std::string AccessUpper(std::string_view text) { return Mapped(text, u_toupper); }
+std::string AccessUpper(std::string_view text) { return Mapped(text, UpperCase); }
 
-std::string AccessLower(std::string_view text) { return Mapped(text, u_tolower); }
+std::string AccessLower(std::string_view text) { return Mapped(text, LowerCase); }
 
 // The usual wildcard walk: on a mismatch go back to the last "*" and let it
 // take one character more.
 bool AccessLike(std::string_view text, std::string_view pattern) {
-  const std::u32string characters = Decode(text);
-  const std::vector<TPatternItem> items = CompilePattern(Decode(pattern));
+  const std::u32string characters = DecodeUtf8(text);
+  const std::vector<TPatternItem> items = CompilePattern(DecodeUtf8(pattern));
   std::size_t t = 0, p = 0, starItem = std::string::npos, starText = 0;
   while (t < characters.size()) {
     if (p < items.size() && items[p].Type == TPatternItem::Kind::Any) {
@@ -164,11 +141,11 @@ std::string Characters(std::string_view text, std::size_t start, std::size_t cou
 }
 
 std::size_t FindIgnoringCase(std::string_view text, std::string_view needle, std::size_t start) {
-  std::u32string haystack = Decode(text), wanted = Decode(needle);
+  std::u32string haystack = DecodeUtf8(text), wanted = DecodeUtf8(needle);
   for (char32_t &c : haystack)
-    c = Folded(c);
+    c = SimpleCaseFold(c);
   for (char32_t &c : wanted)
-    c = Folded(c);
+    c = SimpleCaseFold(c);
   if (start > haystack.size())
     return std::string::npos;
   return haystack.find(wanted, start);
