@@ -4,7 +4,6 @@
 // prints to stdout and stderr, and its exit status.
 
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "tests/SongFiles.h"
@@ -25,9 +24,9 @@ inline TCliRun RunCli(std::vector<std::string> arguments, const std::vector<std:
   arguments.insert(arguments.begin(), TABULIFT_CLI);
   arguments.insert(arguments.begin(), launcher.begin(), launcher.end());
   TCliRun run;
-  const int status = TChildProcess(arguments, {"/dev/null", out, err, {}}).Wait();
-  if (WIFEXITED(status))
-    run.ExitCode = WEXITSTATUS(status);
+  const int status = TChildProcess(arguments, {{}, out, err, {}}).Wait();
+  if (EndedNormally(status))
+    run.ExitCode = ExitCodeOf(status);
   run.Out = ReadBytes(out);
   run.Err = ReadBytes(err);
   return run;

@@ -3,17 +3,24 @@
 // A fresh directory for one test, removed with everything in it afterwards.
 
 #include <filesystem>
+#include <random>
 #include <stdexcept>
-#include <stdlib.h>
 #include <string>
 
 class TempDir {
 public:
+  // A name of its own, as mkdtemp would give, on Windows too.
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tabulift-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      throw std::runtime_error("cannot create a temporary directory");
-    FPath = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      FPath = std::filesystem::temp_directory_path() / ("tabulift-test-" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(FPath, error))
+        return;
+      if (error)
+        break;
+    }
+    throw std::runtime_error("cannot create a temporary directory");
   }
   ~TempDir() {
     std::error_code ignored;
