@@ -197,7 +197,7 @@ CLI::Validator NonEmptyValidator() {
 
 int main(int argc, char **argv) {
   std::setlocale(LC_ALL, ""); // the system's error texts in the user's language
-  UseUtf8Console();
+  UseUtf8Output();
   CLI::App app{"Tabulift wandelt eine Liedtabelle einer Access-Datenbank (.mdb, .accdb) in\n"
                "Hymnora-Liederdateien (.sng): eine Datei je Zeile, benannt nach dem Titel.",
                "tabulift-cli"};

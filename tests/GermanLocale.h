@@ -8,20 +8,18 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
-#include <stdlib.h>
 #include <string>
+
+#include "tests/OnThisSystem.h"
 
 class GermanLocale {
 public:
   GermanLocale() : FPrevious(std::setlocale(LC_ALL, nullptr)) {
-    setenv("LOCPATH", TABULIFT_LOCALES, 1);
-    setenv("LC_ALL", "de_DE.UTF-8", 1);
-    if (!std::setlocale(LC_ALL, ""))
+    if (!UseGermanLocale(TABULIFT_LOCALES))
       throw std::runtime_error("no German locale in " TABULIFT_LOCALES);
   }
   ~GermanLocale() {
-    unsetenv("LC_ALL");
-    unsetenv("LOCPATH");
+    LeaveGermanLocale();
     std::setlocale(LC_ALL, FPrevious.c_str());
   }
   GermanLocale(const GermanLocale &) = delete;

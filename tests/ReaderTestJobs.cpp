@@ -2,7 +2,7 @@
 // test_reader_jobs: a reader program whose jobs misbehave as libmdb can, for
 // test_reader_process. Its first job argument names the job.
 
-#include <csignal>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -16,7 +16,15 @@ namespace {
 
 [[noreturn]] void Forever() {
   for (;;)
-    pause();
+    std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+// A bad memory access, as libmdb's crashes are: SIGSEGV on POSIX, an access
+// violation on Windows (where raise() would only exit).
+[[noreturn]] void Crash() {
+  volatile int *volatile nowhere = nullptr;
+  *nowhere = 1;
+  std::abort(); // not reached
 }
 
 void Job(TReaderChannel &channel, const std::vector<std::string> &arguments) {
@@ -35,7 +43,7 @@ void Job(TReaderChannel &channel, const std::vector<std::string> &arguments) {
   channel.Send({"a row"});
   channel.Flush();
   if (job == "crash")
-    std::raise(SIGSEGV);
+    Crash();
   else if (job == "abort")
     std::abort();
   else if (job == "busy") // libmdb's hangs: a loop that burns processor time
@@ -54,8 +62,8 @@ void Job(TReaderChannel &channel, const std::vector<std::string> &arguments) {
     channel.Flush();
     Forever();
   } else if (job == "crash-later") {
-    sleep(1);
-    std::raise(SIGSEGV);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Crash();
   }
   channel.Send({"the rest"});
 }

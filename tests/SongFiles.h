@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "util/Utf8Path.h"
+
 inline std::string ReadBytes(const std::filesystem::path &file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -18,7 +20,7 @@ inline std::string ReadBytes(const std::filesystem::path &file) {
 inline std::vector<std::string> FileNames(const std::filesystem::path &directory) {
   std::vector<std::string> names;
   for (const auto &entry : std::filesystem::directory_iterator(directory))
-    names.push_back(entry.path().filename().string());
+    names.push_back(Utf8Of(entry.path().filename())); // UTF-8 on every system
   std::sort(names.begin(), names.end());
   return names;
 }

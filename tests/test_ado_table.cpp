@@ -7,11 +7,13 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include "tests/SongFiles.h"
 #include "tests/TempDir.h"
 #include "tests/Unpacked.h"
+#include "util/ErrorText.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<AnsiString>;
@@ -332,7 +334,7 @@ TEST_P(BadFile, FailsNamingTheFileAndLibmdbStaysQuiet) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFile,
     testing::Values(BadFileCase{"Missing", "<none>", "Die Datei '%s' wurde nicht gefunden."},
-                    BadFileCase{"Directory", "<dir>", "Die Datei '%s' kann nicht geöffnet werden: Is a directory."},
+                    BadFileCase{"Directory", "<dir>", "Die Datei '%s' kann nicht geöffnet werden: " + ErrorText(EISDIR) + "."},
                     BadFileCase{"Empty", "", "Nicht erkanntes Datenbankformat '%s'."},
                     BadFileCase{"Text", "Titel;Text\r\nLobe den Herren;...\r\n", "Nicht erkanntes Datenbankformat '%s'."},
                     // a Jet header whose catalog pages are missing: libmdb complains on stderr

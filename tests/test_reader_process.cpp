@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ado/ReaderProcess.h"
 
-#include <csignal>
+#include <cerrno>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/ado/DB.h"
+#include "tests/OnThisSystem.h"
+#include "util/ErrorText.h"
 
 using namespace std::chrono_literals;
 
@@ -31,8 +32,6 @@ std::string ErrorOf(TReaderProcess &reader) {
   }
   return "(no error)";
 }
-
-bool Exists(pid_t pid) { return kill(pid, 0) == 0; }
 
 } // namespace
 
@@ -70,16 +69,24 @@ TEST_P(ReaderFailure, EndsInAnErrorNamingTheSubject) {
                                  ". Die Datei ist vermutlich beschädigt.");
 }
 
+std::vector<FailureCase> FailureCases() {
+  std::vector<FailureCase> cases{
+      FailureCase{"crash", "das Leseprogramm ist abgestürzt (" + kMemoryFaultText + ")"},
+      FailureCase{"abort", kAbortIsACrash ? "das Leseprogramm ist abgestürzt (Aborted)"
+                                          : "das Leseprogramm ist gescheitert (Exit-Status 3)"},
+      // the last resort, for a reader that waits for ever
+      FailureCase{"wait-for-ever", "das Leseprogramm hat 1 Sekunde lang nichts geliefert", Limits(300ms, 1s)}};
+  if (kReadersProcessorTimeKnown)
+    cases.push_back(
+        FailureCase{"busy", "das Leseprogramm hat 300 ms Rechenzeit verbraucht, ohne voranzukommen", Limits(300ms)});
+  // the memory cap turns a loop that allocates into a failure
+  if (kMemoryCapHolds)
+    cases.push_back(FailureCase{"allocate", "dem Leseprogramm ging der Speicher aus"});
+  return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ReaderFailure,
-    testing::Values(
-        FailureCase{"crash", "das Leseprogramm ist abgestürzt (Segmentation fault)"},
-        FailureCase{"abort", "das Leseprogramm ist abgestürzt (Aborted)"},
-        FailureCase{"busy", "das Leseprogramm hat 300 ms Rechenzeit verbraucht, ohne voranzukommen", Limits(300ms)},
-        // the last resort, for a reader that waits for ever
-        FailureCase{"wait-for-ever", "das Leseprogramm hat 1 Sekunde lang nichts geliefert", Limits(300ms, 1s)},
-        // the memory cap turns a loop that allocates into a failure
-        FailureCase{"allocate", "dem Leseprogramm ging der Speicher aus"}),
+    Cases, ReaderFailure, testing::ValuesIn(FailureCases()),
     [](const testing::TestParamInfo<FailureCase> &info) {
       std::string name = info.param.job;
       std::erase(name, '-');
@@ -96,14 +103,14 @@ TEST(ReaderProcess, AReaderStalledInIOIsNotStopped) {
 }
 
 TEST(ReaderProcess, AReaderStoppedEarlyLeavesNoProcess) {
-  pid_t child = 0;
+  long long child = 0;
   {
     TReaderProcess reader("Test", {"pid"}, Limits(), kJobs);
     EXPECT_EQ(reader.Receive(), TReaderMessage{"a row"});
-    child = std::stoi(reader.Receive()->front());
-    EXPECT_TRUE(Exists(child));
+    child = std::stoll(reader.Receive()->front());
+    EXPECT_TRUE(ProcessExists(child));
   }
-  EXPECT_FALSE(Exists(child)); // killed and reaped, no zombie
+  EXPECT_FALSE(ProcessExists(child)); // killed and reaped, no zombie
 }
 
 // A reader started later must not keep an earlier one's pipe open: the
@@ -112,8 +119,8 @@ TEST(ReaderProcess, ReadersDoNotHoldEachOthersPipes) {
   TReaderProcess crashing("Die erste", {"crash-later"}, Limits(), kJobs);
   EXPECT_EQ(crashing.Receive(), TReaderMessage{"a row"});
   TReaderProcess waiting("Die zweite", {"wait-for-ever"}, Limits(), kJobs);
-  EXPECT_EQ(ErrorOf(crashing), "Die erste kann nicht gelesen werden: das Leseprogramm ist abgestürzt "
-                               "(Segmentation fault). Die Datei ist vermutlich beschädigt.");
+  EXPECT_EQ(ErrorOf(crashing), "Die erste kann nicht gelesen werden: das Leseprogramm ist abgestürzt (" +
+                                   kMemoryFaultText + "). Die Datei ist vermutlich beschädigt.");
 }
 
 TEST(ReaderProcess, AMissingReaderProgramIsNamed) {
@@ -121,13 +128,14 @@ TEST(ReaderProcess, AMissingReaderProgramIsNamed) {
     TReaderProcess reader("Die Datei '/x.mdb'", {"tables", "/x.mdb"}, Limits(), "/nowhere/tabulift-reader");
     FAIL() << "started";
   } catch (const EDatabaseError &error) {
-    EXPECT_STREQ(error.what(), "Die Datei '/x.mdb' kann nicht gelesen werden: das Leseprogramm "
-                               "'/nowhere/tabulift-reader' startet nicht (No such file or directory).");
+    EXPECT_EQ(std::string(error.what()), "Die Datei '/x.mdb' kann nicht gelesen werden: das Leseprogramm "
+                                         "'/nowhere/tabulift-reader' startet nicht (" +
+                                             ErrorText(ENOENT) + ").");
   }
 }
 
 // The programs find the reader beside themselves; so do the tests, built into the same folder.
 TEST(ReaderProcess, TheReaderProgramIsBesideTheRunningProgram) {
-  EXPECT_EQ(ReaderProgram().parent_path(), kJobs.parent_path());
+  EXPECT_TRUE(std::filesystem::equivalent(ReaderProgram().parent_path(), kJobs.parent_path()));
   EXPECT_TRUE(std::filesystem::exists(ReaderProgram()));
 }

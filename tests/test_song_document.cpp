@@ -133,7 +133,7 @@ TEST_P(SongFileNames, FollowTheTitleInTheSongsEncoding) {
   song.SetTitle(GetParam().title);
   song.Lines() = GetParam().lines;
   const fs::path written = song.SaveToDirectory(dir.path()).File;
-  EXPECT_EQ(written, dir.path() / GetParam().fileName);
+  EXPECT_EQ(written, dir.path() / Utf8Path(GetParam().fileName));
   EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{GetParam().fileName});
   std::string content = GetParam().title.empty() ? "---\r\n" : "#Title=" + GetParam().title + "\r\n---\r\n";
   for (const Utf8String &line : GetParam().lines)
@@ -181,14 +181,14 @@ TEST(SongDocument, AChoiceOfEncodingAppliesToEverySong) {
   russian.SetKey("ля минор");
   russian.Lines() = {"Erste Zeile: Слава"};
   const fs::path lossy = russian.SaveToDirectory(dir.path()).File;
-  EXPECT_EQ(lossy.filename(), "Erste Zeile .sng"); // as ever: "?" is no file-name character
+  EXPECT_EQ(lossy.filename(), Utf8Path("Erste Zeile .sng")); // as ever: "?" is no file-name character
   EXPECT_EQ(ReadBytes(lossy), "#Title=???????\r\n#Key=?\r\n---\r\nErste Zeile: ?????\r\n");
 
   TSimpleSNG german(TSongEncoding::Utf8);
   german.SetTitle("Café");
   german.Lines() = {"Ehre"};
   const fs::path utf8 = german.SaveToDirectory(dir.path()).File;
-  EXPECT_EQ(utf8.filename(), "Café.sng");
+  EXPECT_EQ(utf8.filename(), Utf8Path("Café.sng"));
   EXPECT_EQ(ReadBytes(utf8), std::string(kByteOrderMark) + "#Title=Café\r\n---\r\nEhre\r\n");
 }
 

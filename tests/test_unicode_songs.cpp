@@ -24,11 +24,11 @@ enum class Encoding { Windows1252, Utf8 };
 // Converts lieder-unicode.mdb into a fresh folder with the extra arguments.
 struct Converted {
   explicit Converted(const std::vector<std::string> &extra = {}) {
-    std::vector<std::string> arguments = {"convert", kDatabase, "Lieder", dir.path().string()};
+    std::vector<std::string> arguments = {"convert", kDatabase, "Lieder", Utf8Of(dir.path())};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     run = RunCli(arguments);
   }
-  std::string Bytes(const std::string &name) const { return ReadBytes(dir.path() / name); }
+  std::string Bytes(const std::string &name) const { return ReadBytes(dir.path() / Utf8Path(name)); }
 
   TempDir dir;
   TCliRun run;
@@ -114,7 +114,7 @@ TEST(UnicodeSongs, Windows1252WritesEverySongAsBeforeWithQuestionMarks) {
   for (const char *name : {"Boe co Polsk.sng", "Ct de mare eti Tu.sng", "Ein Titel aus 200 kyrillischen Buchstaben.sng"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
   for (const std::string &name : names)
-    EXPECT_FALSE(ReadBytes(converted.dir.path() / name).starts_with(kByteOrderMark)) << name;
+    EXPECT_FALSE(converted.Bytes(name).starts_with(kByteOrderMark)) << name;
   EXPECT_EQ(converted.Bytes("Nur der Text ist russisch.sng"),
             "#Title=Nur der Text ist russisch\r\n#Key=C\r\n#QuickFind=10\r\n#Editor=Tabulift 1.0\r\n---\r\n"
             "????? ????!\r\n");
@@ -127,7 +127,7 @@ TEST(UnicodeSongs, Utf8WritesEvenPlainGermanSongsAsUtf8) {
             std::string(kByteOrderMark) + "#Title=Preis – Dank € „Ehre“ … Café\r\n#Key=A\r\n#QuickFind=9\r\n"
                                           "#Editor=Tabulift 1.0\r\n---\r\nNur Zeichen, die Windows-1252 kennt: – € „ “ … é\r\n");
   for (const std::string &name : FileNames(converted.dir.path()))
-    EXPECT_TRUE(ReadBytes(converted.dir.path() / name).starts_with(kByteOrderMark)) << name;
+    EXPECT_TRUE(converted.Bytes(name).starts_with(kByteOrderMark)) << name;
 }
 
 TEST(UnicodeSongs, RowsShowTheRealCharacters) {

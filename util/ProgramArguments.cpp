@@ -4,4 +4,4 @@
 
 std::vector<std::string> ProgramArguments(int argc, char **argv) { return {argv, argv + argc}; }
 
-void UseUtf8Console() {}
+void UseUtf8Output() {}

@@ -6,6 +6,10 @@
 
 #include <shellapi.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+
 #include "util/Utf8Path.h"
 
 std::vector<std::string> ProgramArguments(int, char **) {
@@ -18,7 +22,9 @@ std::vector<std::string> ProgramArguments(int, char **) {
   return arguments;
 }
 
-void UseUtf8Console() {
+void UseUtf8Output() {
   SetConsoleOutputCP(CP_UTF8);
   SetConsoleCP(CP_UTF8);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 }

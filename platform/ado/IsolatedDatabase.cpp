@@ -12,6 +12,8 @@ namespace {
 // The jobs, as their first argument names them.
 constexpr std::string_view kTableNames = "tables"; // then the file
 constexpr std::string_view kRows = "rows";         // then the file and the table
+// Arguments are UTF-8 on every system (a Windows command line is UTF-16, which
+// holds no stray Windows-1252 byte), so the table's name travels as UTF-8.
 
 // What a reader may allocate: whole values of the file, several times over as
 // they are converted, and libmdb's own buffers besides.
@@ -63,7 +65,7 @@ void RunReaderJob(TReaderChannel &channel, const std::vector<std::string> &argum
   if (arguments.size() == 2 && arguments[0] == kTableNames)
     channel.Send(TMdbDatabase(Utf8Path(arguments[1])).TableNames());
   else if (arguments.size() == 3 && arguments[0] == kRows)
-    SendRows(Utf8Path(arguments[1]), arguments[2], channel);
+    SendRows(Utf8Path(arguments[1]), Utf8ToAnsi(arguments[2]), channel);
   else
     throw std::invalid_argument("no such job");
 }
@@ -81,7 +83,7 @@ std::unique_ptr<TIsolatedRows> TIsolatedDatabase::OpenRows(std::string_view tabl
 
 TIsolatedRows::TIsolatedRows(const fs::path &fileName, std::string_view tableName)
     : FReader("Die Tabelle " + Quoted(AnsiToUtf8(tableName)) + " in " + Quoted(Utf8Of(fileName)),
-              {std::string(kRows), Utf8Of(fileName), std::string(tableName)}, LimitsFor(fileName)) {
+              {std::string(kRows), Utf8Of(fileName), AnsiToUtf8(tableName)}, LimitsFor(fileName)) {
   const std::optional<TReaderMessage> header = FReader.Receive();
   if (!header || header->empty())
     throw EDatabaseError("Die Tabelle " + Quoted(AnsiToUtf8(tableName)) + " in " + Quoted(Utf8Of(fileName)) +

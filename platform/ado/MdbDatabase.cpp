@@ -507,7 +507,10 @@ TMdbDatabase::TMdbDatabase(const fs::path &fileName) : d(std::make_unique<Impl>(
   const std::string narrowName = Utf8Of(fileName);
   const int descriptor = ::open(narrowName.c_str(), O_RDONLY);
   struct stat status {};
-  const int error = descriptor < 0 ? errno : fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+  int error = descriptor < 0 ? errno : fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+  std::error_code unknown;
+  if (error == EACCES && fs::is_directory(fileName, unknown)) // Windows opens no folder as a file
+    error = EISDIR;
   if (descriptor >= 0)
     ::close(descriptor);
   if (error == ENOENT)

@@ -26,10 +26,11 @@ constexpr char kError = 'E';
 constexpr std::size_t kFrameHead = 5;
 constexpr std::size_t kBlock = 64 * 1024;
 
-// How a reader that sent no error ends when it cannot go on.
+// How a reader that sent no error ends when it cannot go on. Not 3: that is
+// how abort() ends a program on Windows.
 constexpr int kParentGone = 1;
 constexpr int kFailed = 2;
-constexpr int kOutOfMemory = 3;
+constexpr int kOutOfMemory = 4;
 
 // The reader's end of the pipe, under this number in the reader.
 constexpr int kReaderDescriptor = 3;
