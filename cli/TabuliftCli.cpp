@@ -19,6 +19,7 @@
 #include "import/ImportRun.h"
 #include "platform/ado/ADOConnection.h"
 #include "util/ProgramArguments.h"
+#include "util/Utf8Path.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct TArguments {
 
 void PrintLine(std::string_view utf8) { std::printf("%.*s\n", static_cast<int>(utf8.size()), utf8.data()); }
 
-void Connect(TADOConnection &connection, const std::string &database) { connection.SetDatabaseFile(database); }
+void Connect(TADOConnection &connection, const std::string &database) { connection.SetDatabaseFile(Utf8Path(database)); }
 
 // Forward-only: the rows stream past, so memory does not grow with the table.
 void OpenTable(TADOTable &table, TADOConnection &connection, const std::string &tableName) {
@@ -116,7 +117,7 @@ TImportResult ConvertTable(const TArguments &arguments, const TImportStop &stop)
   const bool showProgress = isatty(STDERR_FILENO);
   try {
     const TImportResult result = RunImport(
-        arguments.TargetDirectory, columns, table,
+        Utf8Path(arguments.TargetDirectory), columns, table,
         [&](int row, int rowCount) {
           if (showProgress)
             bar.Show(row, rowCount);

@@ -10,6 +10,7 @@
 #include "song/ExistingFile.h"
 #include "song/SongFileErrors.h"
 #include "song/SongFileSystem.h"
+#include "util/Utf8Path.h"
 #include "util/WriteAll.h"
 
 namespace fs = std::filesystem;
@@ -134,7 +135,7 @@ TWriteOutcome WriteFileReplacing(const fs::path &fileName, std::string_view cont
 void RemoveDeadTemporaryFiles(const fs::path &folder) {
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const long long owner = TemporaryFileOwner(entry->path().filename().string());
+    const long long owner = TemporaryFileOwner(Utf8Of(entry->path().filename()));
     if (owner != 0 && owner != CurrentProcessId() && ProcessIsGone(owner))
       RemoveFile(entry->path());
   }

@@ -22,8 +22,6 @@ run() {
     wine "$windows_cli" "$@" >"$side.out" 2>"$side.err"
   fi
   echo $? >"$side.status"
-  # Lines on a Windows console end in CR LF; the words must be the same.
-  [ "$side" = linux ] || sed -i 's/\r$//' "$side.out" "$side.err"
 }
 
 compare_runs() {
@@ -43,17 +41,23 @@ same_run() {
   compare_runs "$@"
 }
 
-for database in lieder.mdb lieder.accdb lieder-unicode.mdb; do
-  cp "$fixtures/$database" .
+# Paths with letters beyond Windows-1252 too: the arguments, libmdb's narrow
+# open and the folders made all carry UTF-8.
+for fixture in lieder.mdb lieder.accdb lieder-unicode.mdb; do
+  database="Łódź $fixture"
+  cp "$fixtures/$fixture" "$database"
   # Each into a folder of its own; the summary names none.
-  run linux convert "$database" Lieder "linux-$database"
-  run windows convert "$database" Lieder "windows-$database"
+  run linux convert "$database" Lieder "linux Ωμέγα $fixture"
+  run windows convert "$database" Lieder "windows Ωμέγα $fixture"
   compare_runs convert "$database" Lieder
-  if ! diff -r "linux-$database" "windows-$database"; then
-    echo "FEHLER: die Liederdateien aus $database sind unter Windows andere."
+  if ! diff -r "linux Ωμέγα $fixture" "windows Ωμέγα $fixture"; then
+    echo "FEHLER: die Liederdateien aus $fixture sind unter Windows andere."
     failures=$((failures + 1))
   fi
-  [ "$(ls "linux-$database" | wc -l)" -gt 0 ] || { echo "FEHLER: aus $database wurde nichts geschrieben."; failures=$((failures + 1)); }
+  if [ -z "$(ls "linux Ωμέγα $fixture")" ]; then
+    echo "FEHLER: aus $fixture wurde nichts geschrieben."
+    failures=$((failures + 1))
+  fi
 done
 
 for compressed in "$regressions"/*.xz; do

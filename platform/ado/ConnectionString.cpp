@@ -5,6 +5,8 @@
 #include <cctype>
 #include <vector>
 
+#include "util/Utf8Path.h"
+
 namespace {
 
 constexpr std::string_view kDataSource = "data source=";
@@ -44,7 +46,7 @@ std::vector<std::string_view> Entries(std::string_view connectionString) {
 } // namespace
 
 std::string JetConnectionString(const std::filesystem::path &databaseFile) {
-  return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + databaseFile.string() + ";Persist Security Info=False";
+  return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Utf8Of(databaseFile) + ";Persist Security Info=False";
 }
 
 std::filesystem::path DataSourceOf(std::string_view connectionString) {

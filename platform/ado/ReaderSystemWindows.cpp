@@ -100,8 +100,10 @@ std::optional<std::size_t> TReaderPipe::Read(char *into, std::size_t size, std::
 }
 
 // Dying with the caller is the caller's job object's doing (util/ChildProcess);
-// the reader caps its own memory in a job of its own, nested in that one.
+// the reader caps its own memory in a job of its own, nested in that one. A
+// Ctrl-C in the console is the caller's to answer, and a crash shows no dialog.
 bool ConfineReader(std::size_t memoryAllowance, long long) {
+  SetConsoleCtrlHandler(nullptr, TRUE);
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   PROCESS_MEMORY_COUNTERS memory{};
   GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
