@@ -37,7 +37,9 @@ struct TArguments {
 
 void PrintLine(std::string_view utf8) { std::printf("%.*s\n", static_cast<int>(utf8.size()), utf8.data()); }
 
-void Connect(TADOConnection &connection, const std::string &database) { connection.SetDatabaseFile(Utf8Path(database)); }
+void Connect(TADOConnection &connection, const std::string &database) {
+  connection.SetDatabaseFile(Utf8Path(database));
+}
 
 // Forward-only: the rows stream past, so memory does not grow with the table.
 void OpenTable(TADOTable &table, TADOConnection &connection, const std::string &tableName) {

@@ -14,7 +14,6 @@ add_custom_target(tabulift_windows_zip
           ${TABULIFT_ZIP_DIR}/Lizenzen/libmdb-LGPL-2.0.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/third_party/win-iconv/readme.txt
           ${TABULIFT_ZIP_DIR}/Lizenzen/win-iconv.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/third_party/README.md ${TABULIFT_ZIP_DIR}/Lizenzen/Herkunft.md
   COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR} zip -q -r -X ${TABULIFT_ZIP_NAME}.zip ${TABULIFT_ZIP_NAME}
   DEPENDS tabulift-cli tabulift-reader
   VERBATIM)

@@ -16,8 +16,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # One .exe with no DLLs beside it: the C++ runtime and winpthread linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The zip's programs without their symbol tables.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
 
-# pkg-config (libmdb.pc) looks only at the Windows libraries.
-set(ENV{PKG_CONFIG_LIBDIR} ${TABULIFT_WINDOWS_PREFIX}/lib/pkgconfig)
-set(ENV{PKG_CONFIG_PATH} "")
+# pkg-config (libmdb.pc) looks only at the Windows libraries. The compiler
+# checks read this file again in projects of their own, where the prefix is
+# passed on too; the environment they share must not lose it.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TABULIFT_WINDOWS_PREFIX)
+if(TABULIFT_WINDOWS_PREFIX)
+  set(ENV{PKG_CONFIG_LIBDIR} ${TABULIFT_WINDOWS_PREFIX}/lib/pkgconfig)
+  set(ENV{PKG_CONFIG_PATH} "")
+endif()

@@ -110,6 +110,9 @@ write_unicode_tables
 build_tabulift
 if [ "${1:-}" != --no-test ]; then
   prepare_wine
+  # One wine server for all the test programs (it ends a minute after the
+  # last): starting it anew costs each program two seconds.
+  wineserver -p60
   ctest --test-dir "$build/tabulift" --output-on-failure
 fi
 cmake --build "$build/tabulift" --target tabulift_windows_zip

@@ -27,7 +27,9 @@ std::string FolderOf(const fs::path &fileName) {
 
 // Created with 0666 so that the umask gives it the mode of any new file,
 // which it keeps when renamed into place.
-int CreateNewFile(const fs::path &fileName) { return open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
+int CreateNewFile(const fs::path &fileName) {
+  return open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
 
 // O_NONBLOCK: a named pipe under the name must not hold the run; O_NOATIME
 // keeps an unchanged file's access time (it needs the file to be ours).
@@ -39,7 +41,9 @@ int OpenForComparing(const fs::path &fileName) {
   return descriptor;
 }
 
-int RenameReplacing(const fs::path &from, const fs::path &to) { return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno; }
+int RenameReplacing(const fs::path &from, const fs::path &to) {
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
 
 void RemoveFile(const fs::path &fileName) { unlink(fileName.c_str()); }
 

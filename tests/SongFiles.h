@@ -2,8 +2,8 @@
 #pragma once
 // Reading back what a test wrote, byte for byte.
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>

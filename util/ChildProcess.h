@@ -18,9 +18,9 @@ struct rusage;
 // reaches it and its children together). It gets no other descriptor.
 struct TChildSetup {
   std::filesystem::path Input;
-  std::filesystem::path Output; // created or emptied
-  std::filesystem::path Error;  // created or emptied
-  std::vector<std::pair<int, int>> Passed;    // (the caller's descriptor, the child's number)
+  std::filesystem::path Output;            // created or emptied
+  std::filesystem::path Error;             // created or emptied
+  std::vector<std::pair<int, int>> Passed; // (the caller's descriptor, the child's number)
   bool OwnProcessGroup = false;
 };
 
@@ -54,9 +54,9 @@ public:
 
 private:
   pid_t FId = -1;
-  int FStatus = 0;           // once ended and reaped
-  void *FProcess = nullptr;  // Windows: the process's handle
-  void *FJob = nullptr;      // Windows: the job that ends it with the caller
+  int FStatus = 0;          // once ended and reaped
+  void *FProcess = nullptr; // Windows: the process's handle
+  void *FJob = nullptr;     // Windows: the job that ends it with the caller
 };
 
 // How an ended child's status reads on either system: it ended by itself with

@@ -168,8 +168,8 @@ TChildProcess::TChildProcess(const std::vector<std::string> &arguments, const TC
   PROCESS_INFORMATION started{};
   const DWORD flags = CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT |
                       (setup.OwnProcessGroup ? CREATE_NEW_PROCESS_GROUP : 0);
-  const BOOL ok = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
-                                 nullptr, &startup.StartupInfo, &started);
+  const BOOL ok = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                                 &startup.StartupInfo, &started);
   const DWORD error = GetLastError();
   DeleteProcThreadAttributeList(attributes);
   if (!ok) {

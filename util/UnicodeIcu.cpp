@@ -22,9 +22,7 @@ void AppendUtf8(Utf8String &utf8, char32_t c) {
   utf8.append(reinterpret_cast<const char *>(buffer), static_cast<std::size_t>(length));
 }
 
-bool IsLetterOrDigit(char32_t c) {
-  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
-}
+bool IsLetterOrDigit(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0; }
 
 char32_t SimpleCaseFold(char32_t c) {
   return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));

@@ -87,9 +87,8 @@ void AppendUtf8(Utf8String &utf8, char32_t c) {
 }
 
 bool IsLetterOrDigit(char32_t c) {
-  const auto found =
-      std::upper_bound(std::begin(kLettersAndDigits), std::end(kLettersAndDigits), c,
-                       [](char32_t key, const TCharacterRange &range) { return key < range.First; });
+  const auto found = std::upper_bound(std::begin(kLettersAndDigits), std::end(kLettersAndDigits), c,
+                                      [](char32_t key, const TCharacterRange &range) { return key < range.First; });
   return found != std::begin(kLettersAndDigits) && c <= std::prev(found)->Last;
 }
 

@@ -28,7 +28,7 @@ public:
 private:
   int FReaderEnd = -1;
   int FCallerEnd = -1;
-  struct TPending;     // Windows: the read that goes on after a wait ran out
+  struct TPending; // Windows: the read that goes on after a wait ran out
   TPending *FPending = nullptr;
 };
 

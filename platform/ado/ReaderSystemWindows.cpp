@@ -26,8 +26,7 @@ constexpr DWORD kPipeSize = 1024 * 1024;
 
 std::wstring UniquePipeName() {
   static std::atomic<unsigned> counter{0};
-  return L"\\\\.\\pipe\\tabulift-reader-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-         std::to_wstring(counter++);
+  return L"\\\\.\\pipe\\tabulift-reader-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
 }
 
 } // namespace
