@@ -94,6 +94,15 @@ write_unicode_tables() {
   "$build/generated/unicode-tables" "$build/generated/UnicodeTables.inc"
 }
 
+# The wine server and its services, started before the tests and kept until
+# the script ends: started by a test, they would hold on to the output pipe
+# CTest reads, and CTest would wait seconds for each test's end.
+start_wine() {
+  wineserver -p </dev/null >/dev/null 2>&1
+  trap 'wineserver -k 2>/dev/null' EXIT
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
 build_tabulift() {
   cmake -S . -B "$build/tabulift" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DTABULIFT_WINDOWS_PREFIX="$prefix" \
@@ -110,9 +119,7 @@ write_unicode_tables
 build_tabulift
 if [ "${1:-}" != --no-test ]; then
   prepare_wine
-  # One wine server for all the test programs (it ends a minute after the
-  # last): starting it anew costs each program two seconds.
-  wineserver -p60
+  start_wine
   ctest --test-dir "$build/tabulift" --output-on-failure
 fi
 cmake --build "$build/tabulift" --target tabulift_windows_zip
