@@ -12,10 +12,11 @@
 
 struct rusage;
 
-// Where the child's standard streams go (an empty path: nowhere, the null device), descriptors of the caller it gets
-// under numbers of its own (one numbered 0, 1 or 2 takes that stream's place),
-// and whether it leads a process group of its own (a terminal's Ctrl-C then
-// reaches it and its children together). It gets no other descriptor.
+// Where the child's standard streams go (an empty path: the null device),
+// descriptors of the caller it gets under numbers of its own (one numbered 0,
+// 1 or 2 takes that stream's place), and whether it leads a process group of
+// its own (a terminal's Ctrl-C then reaches it and its children together). It
+// gets no other descriptor.
 struct TChildSetup {
   std::filesystem::path Input;
   std::filesystem::path Output;            // created or emptied
@@ -26,7 +27,7 @@ struct TChildSetup {
 
 // On Windows a child is started with CreateProcessW, in a job object of its
 // own that ends it when the caller ends; descriptors from 3 on reach it through
-// the C runtime's table of inherited files.
+// the C runtime's table of inherited files. `forkedCopy` means nothing there.
 class TChildProcess {
 public:
   // POSIX: posix_spawn: safe in a program with threads (a fork of the window would
