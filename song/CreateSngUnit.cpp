@@ -56,8 +56,9 @@ bool IsFileNameByte(unsigned char b) {
 // digits, ASCII letters, umlauts and sharp s. Everything else, slashes and
 // dots included, goes.
 Utf8String Windows1252FileName(std::string_view title) {
+  const std::optional<AnsiString> exact = Utf8ToAnsiExact(title); // a song's encoding chosen by hand may lack some
   AnsiString name;
-  for (const char c : Utf8ToAnsi(title))
+  for (const char c : exact ? *exact : Utf8ToAnsi(title))
     if (IsFileNameByte(static_cast<unsigned char>(c)))
       name.push_back(c);
   return AnsiToUtf8(name);

@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <stdexcept>
 #include <type_traits>
+
+#include "util/Unicode.h"
 
 namespace {
 
@@ -121,6 +125,37 @@ template <typename Out, typename In> Out CopyAscii(std::basic_string_view<In> te
   return Out(text.begin(), text.end());
 }
 
+// How many bytes at the start of the text are ASCII, eight at a time: every
+// song passes through here whole, and most of its bytes are ASCII.
+std::size_t AsciiRunLength(std::string_view text) {
+  std::size_t length = 0;
+  for (std::uint64_t word; length + sizeof word <= text.size(); length += sizeof word) {
+    std::memcpy(&word, text.data() + length, sizeof word);
+    if (word & 0x8080808080808080u)
+      break;
+  }
+  while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80)
+    ++length;
+  return length;
+}
+
+// The byte standing for a character in Windows-1252, if one does. 0xA0-0xFF
+// are the characters of those numbers; what 0x80-0x9F stand for, iconv tells.
+std::optional<char> AnsiByteOf(char32_t c) {
+  static const std::array<char16_t, 0x20> kHighBytes = [] {
+    std::array<char16_t, 0x20> characters{};
+    for (unsigned b = 0x80; b < 0xA0; ++b)
+      characters[b - 0x80] = AnsiToUtf16(std::string(1, static_cast<char>(b))).at(0);
+    return characters;
+  }();
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+    return static_cast<char>(c);
+  const auto found = std::find(kHighBytes.begin(), kHighBytes.end(), c);
+  if (found == kHighBytes.end())
+    return std::nullopt;
+  return static_cast<char>(0x80 + (found - kHighBytes.begin()));
+}
+
 } // namespace
 
 AnsiString Utf8ToAnsi(std::string_view utf8) {
@@ -130,19 +165,19 @@ AnsiString Utf8ToAnsi(std::string_view utf8) {
 }
 
 std::optional<AnsiString> Utf8ToAnsiExact(std::string_view utf8) {
-  if (IsAscii(utf8))
-    return AnsiString(utf8);
-  bool exact = true;
-  AnsiString ansi = Convert<std::string>(kUtf8ToAnsi, utf8.data(), utf8.size(),
-                                         [&exact](const unsigned char *at, std::size_t left) {
-                                           Unconvertible<std::string> skip = FromUtf8Error(at, left);
-                                           if (skip.replacement != "?")
-                                             return skip;
-                                           exact = false;
-                                           return Unconvertible<std::string>{left, ""}; // the rest is moot
-                                         });
-  if (!exact)
-    return std::nullopt;
+  AnsiString ansi;
+  ansi.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t ascii = AsciiRunLength(utf8.substr(at));
+    ansi.append(utf8.substr(at, ascii));
+    at += ascii;
+    if (at == utf8.size())
+      break;
+    const std::optional<char> byte = AnsiByteOf(NextCharacter(utf8, at));
+    if (!byte)
+      return std::nullopt;
+    ansi.push_back(*byte);
+  }
   return ansi;
 }
 
