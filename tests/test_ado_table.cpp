@@ -40,7 +40,7 @@ std::vector<Row> ReadAll(TADOTable &table) {
   for (table.First(); !table.Eof(); table.Next()) {
     Row row;
     for (const TField &field : table.Fields())
-      row.push_back(table.AsString(field.Index()));
+      row.emplace_back(table.AsString(field.Index()));
     rows.push_back(row);
   }
   return rows;
@@ -287,9 +287,9 @@ TEST(ADOTable, MemosOf16MiBAndMoreComeWhole) {
   const fs::path file = dir.path() / "long-memo.mdb";
   std::ofstream(file, std::ios::binary) << Unpacked(kFixtures / "long-memo.mdb.xz");
   OpenTable open(file, "Lieder", TCursorType::ctOpenForwardOnly);
-  std::vector<std::pair<AnsiString, std::size_t>> memos;
+  std::vector<std::pair<Utf8String, std::size_t>> memos;
   for (; !open.table.Eof(); open.table.Next()) {
-    const AnsiString text = open.table.AsString(1);
+    const std::string_view text = open.table.AsString(1);
     EXPECT_EQ(text.find_first_not_of('x'), std::string::npos) << open.table.AsString(0);
     memos.emplace_back(open.table.AsString(0), text.size());
   }

@@ -162,7 +162,7 @@ bool TADOTable::IsNull(int fieldIndex) const {
   return FSnapshot.IsNull(FRecord, static_cast<std::size_t>(fieldIndex));
 }
 
-Utf8String TADOTable::AsString(int fieldIndex) const {
+std::string_view TADOTable::AsString(int fieldIndex) const {
   CheckField(fieldIndex);
   CheckRecord();
   if (FCursorType != TCursorType::ctStatic)
@@ -170,7 +170,7 @@ Utf8String TADOTable::AsString(int fieldIndex) const {
   if (FSnapshot.IsCut(FRecord, static_cast<std::size_t>(fieldIndex)))
     Fail("Die Spalte " + Quoted(AnsiToUtf8(FFields[fieldIndex].FieldName())) + " von Zeile " +
          std::to_string(FRecord + 1) + " ist nur gek\xC3\xBCrzt geladen, f\xC3\xBCr die Anzeige.");
-  return Utf8String(FSnapshot.Cell(FRecord, static_cast<std::size_t>(fieldIndex)));
+  return FSnapshot.Cell(FRecord, static_cast<std::size_t>(fieldIndex));
 }
 
 std::string_view TADOTable::Cell(int record, int fieldIndex) const {

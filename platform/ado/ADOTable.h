@@ -86,8 +86,9 @@ public:
   // its reading, naming the table and the file); empty when it holds them all.
   const std::string &Incomplete() const { return FIncomplete; }
 
-  // The value of a field of the current row as Windows-1252 text (DB.h).
-  Utf8String AsString(int fieldIndex) const;
+  // The value of a field of the current row as UTF-8 text (DB.h), valid until
+  // the cursor moves or closes: a run reads each value once, so it is not copied.
+  std::string_view AsString(int fieldIndex) const;
   // Whether that value is NULL (AsString gives the empty text for it).
   bool IsNull(int fieldIndex) const;
 

@@ -98,8 +98,10 @@ struct EDamagedRow {};
 // three UTF-8 bytes.
 std::string StoredText(MdbHandle *mdb, std::string_view stored) {
   thread_local std::string buffer;
-  buffer.resize(3 * stored.size() + 16);
-  const int size = mdb_unicode2ascii(mdb, stored.data(), stored.size(), buffer.data(), buffer.size());
+  const std::size_t room = 3 * stored.size() + 16;
+  if (buffer.size() < room) // never shrunk: growing again would clear the bytes each time
+    buffer.resize(room);
+  const int size = mdb_unicode2ascii(mdb, stored.data(), stored.size(), buffer.data(), room);
   return buffer.substr(0, static_cast<std::size_t>(std::max(size, 0)));
 }
 
