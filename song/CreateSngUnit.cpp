@@ -185,7 +185,8 @@ std::pair<std::string, bool> TSimpleSNG::EncodedContent() const {
   return {std::string(kByteOrderMark).append(WellFormedUtf8(content)), true};
 }
 
-TSavedSong SaveSongFile(const fs::path &directory, const TSongFileBytes &song, std::string_view nameSuffix) {
+TSavedSong SaveSongFile(const fs::path &directory, const TSongFileBytes &song, std::string_view nameSuffix,
+                        TPublishing publishing) {
   if (!song.HasText) {
     std::error_code ignored; // nothing is written, so nothing can fail
     fs::create_directories(directory, ignored);
@@ -194,7 +195,7 @@ TSavedSong SaveSongFile(const fs::path &directory, const TSongFileBytes &song, s
   // The folder is made only when the file cannot be created for want of it:
   // asking for it before each file would cost a call per file.
   const fs::path fileName = directory / SongFileName(song.FileTitle, nameSuffix);
-  return {fileName, WriteFileReplacing(fileName, song.Content, TMissingFolder::Create)};
+  return {fileName, WriteFileReplacing(fileName, song.Content, TMissingFolder::Create, publishing)};
 }
 
 TSavedSong TSimpleSNG::SaveToDirectory(const fs::path &directory, std::string_view nameSuffix) {

@@ -177,6 +177,9 @@ bool ProcessIsGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 TWriteOutcome WriteFileReplacing(const fs::path &fileName, std::string_view content, TMissingFolder missingFolder,
                                  TPublishing publishing) {
+  // A name expected free costs no look: linkat tells when it is not.
+  if (publishing == TPublishing::UnnamedFirst && PublishUnnamed(fileName, content))
+    return TWriteOutcome::Written;
   // What is there decides the way: an equal file stays, a free name takes the
   // unnamed file, anything else is replaced by rename. Asking once here is all
   // the asking a file costs.
