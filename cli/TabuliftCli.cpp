@@ -41,7 +41,7 @@ void Connect(TADOConnection &connection, const std::string &database) { connecti
 // Forward-only: the rows stream past, so memory does not grow with the table.
 void OpenTable(TADOTable &table, TADOConnection &connection, const std::string &tableName) {
   table.SetConnection(&connection);
-  table.SetTableName(Utf8ToAnsi(tableName));
+  table.SetTableName(tableName);
   table.SetCursorType(TCursorType::ctOpenForwardOnly);
   table.Open();
 }
@@ -49,10 +49,10 @@ void OpenTable(TADOTable &table, TADOConnection &connection, const std::string &
 void ListTables(const TArguments &arguments) {
   TADOConnection connection;
   Connect(connection, arguments.Database);
-  std::vector<AnsiString> names;
+  std::vector<Utf8String> names;
   connection.GetTableNames(names);
-  for (const AnsiString &name : names)
-    PrintLine(AnsiToUtf8(name));
+  for (const Utf8String &name : names)
+    PrintLine(name);
 }
 
 void ListColumns(const TArguments &arguments) {
@@ -66,7 +66,7 @@ void ListColumns(const TArguments &arguments) {
     for (int songField = 0; songField < kSongFieldCount; ++songField)
       if (choosers[songField].ItemIndex == field.Index() + 1)
         fields.append(fields.empty() ? "" : ", ").append(SongFieldInfo(static_cast<TSongField>(songField)).CliName);
-    std::string line = AnsiToUtf8(field.FieldName()) + "\t" + std::string(FieldTypeName(field.DataType()));
+    std::string line = field.FieldName() + "\t" + std::string(FieldTypeName(field.DataType()));
     PrintLine(fields.empty() ? line : line + "\t" + fields);
   }
 }
@@ -80,7 +80,7 @@ void PrintRows(const TArguments &arguments) {
   OpenTable(table, connection, arguments.Table);
   std::string line;
   for (const TField &field : table.Fields())
-    line.append(line.empty() ? "" : "\t").append(CopyText(AnsiToUtf8(field.FieldName())));
+    line.append(line.empty() ? "" : "\t").append(CopyText(field.FieldName()));
   PrintLine(line);
   const int columns = static_cast<int>(table.Fields().size());
   for (int row = 0; !table.Eof() && (arguments.Limit < 0 || row < arguments.Limit); table.Next(), ++row) {
@@ -109,7 +109,7 @@ TImportResult ConvertTable(const TArguments &arguments, const TImportStop &stop)
   TColumnChoices columns = arguments.NoPresets ? TColumnChoices{} : ChosenColumns(PresetColumnChoosers(table.Fields()));
   for (const std::string &argument : arguments.Mappings) {
     const TColumnMapping mapping = *ParseColumnMapping(argument); // checked while parsing
-    columns[mapping.Field] = Utf8ToAnsi(mapping.Column);
+    columns[mapping.Field] = mapping.Column;
   }
 
   TProgressBar bar(stderr);

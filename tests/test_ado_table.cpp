@@ -79,10 +79,10 @@ protected:
 
 TEST_P(LiederTable, HasTheColumnsWithTheirKindsInColumnOrder) {
   using enum TFieldType;
-  const std::vector<std::pair<AnsiString, TFieldType>> expected = {
+  const std::vector<std::pair<Utf8String, TFieldType>> expected = {
       {"ID", ftInteger},       {"Titel", ftString},       {"Originaltitel", ftString},
-      {"Text", ftString},      {"Melodie", ftString},     {"\xDC" "bersetzung", ftString},
-      {"Copyright", ftString}, {"Stichw\xF6rter", ftString}, {"Tonart", ftString},
+      {"Text", ftString},      {"Melodie", ftString},     {"Übersetzung", ftString},
+      {"Copyright", ftString}, {"Stichwörter", ftString}, {"Tonart", ftString},
       {"Bibelstelle", ftString}, {"Liederbuch", ftString}, {"CCLI", ftInteger},
       {"Liedtext", ftMemo}};
   const std::vector<TField> &fields = open.table.Fields();
@@ -176,10 +176,10 @@ TEST(ADOTable, AnEmptyTableIsAtItsEndAtOnce) {
   }
 }
 
-TEST(ADOTable, FindsFieldsRegardlessOfWindows1252LetterCase) {
+TEST(ADOTable, FindsFieldsRegardlessOfLetterCase) {
   OpenTable open(kFixtures / "lieder.mdb", "Lieder", TCursorType::ctStatic);
   EXPECT_EQ(open.table.FieldByName("titel").Index(), 1);
-  EXPECT_EQ(open.table.FieldByName("\xFC" "BERSETZUNG").Index(), 5);
+  EXPECT_EQ(open.table.FieldByName("üBERSETZUNG").Index(), 5);
   EXPECT_EQ(open.table.FindField("Uebersetzung"), nullptr);
   EXPECT_EQ(ErrorOf([&] { open.table.FieldByName("Nope"); }), "Tabelle 'Lieder': Spalte 'Nope' nicht gefunden.");
 }
@@ -215,7 +215,7 @@ TEST(ADOTable, AnUnknownTableLeavesTheTableClosedAndIsNamed) {
   connection.SetConnectionString(JetConnectionString(kFixtures / "lieder.mdb"));
   TADOTable table;
   table.SetConnection(&connection);
-  table.SetTableName("Lieder\xE4");
+  table.SetTableName("Liederä");
   EXPECT_EQ(ErrorOf([&] { table.Open(); }),
             "Die Tabelle oder Abfrage 'Lieder\xC3\xA4' wurde in '" + (kFixtures / "lieder.mdb").string() +
                 "' nicht gefunden.");

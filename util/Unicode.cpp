@@ -68,6 +68,10 @@ Utf8String SimpleCaseFold(std::string_view utf8) {
   return folded;
 }
 
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+  return a == b || SimpleCaseFold(a) == SimpleCaseFold(b);
+}
+
 char32_t UpperCase(char32_t c) { return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))); }
 
 char32_t LowerCase(char32_t c) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))); }

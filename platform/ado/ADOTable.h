@@ -24,16 +24,16 @@ enum class TCursorType { ctOpenForwardOnly, ctStatic };
 
 class TField {
 public:
-  TField(AnsiString fieldName, int index, TFieldType dataType)
+  TField(Utf8String fieldName, int index, TFieldType dataType)
       : FFieldName(std::move(fieldName)), FIndex(index), FDataType(dataType) {}
 
-  const AnsiString &FieldName() const { return FFieldName; }
+  const Utf8String &FieldName() const { return FFieldName; }
   int Index() const { return FIndex; } // position in the table, from 0
   TFieldType DataType() const { return FDataType; }
   bool IsMemo() const { return FDataType == TFieldType::ftMemo; } // long 8-bit text
 
 private:
-  AnsiString FFieldName;
+  Utf8String FFieldName;
   int FIndex;
   TFieldType FDataType;
 };
@@ -50,7 +50,7 @@ public:
   void SetConnection(TADOConnection *connection) { FConnection = connection; }
   // Table name and cursor type can change only while the table is closed.
   void SetTableName(std::string_view tableName);
-  const AnsiString &TableName() const { return FTableName; } // for tests: a name set stays while open
+  const Utf8String &TableName() const { return FTableName; } // for tests: a name set stays while open
   void SetCursorType(TCursorType cursorType);
   TCursorType CursorType() const { return FCursorType; }
   // ctStatic keeps at most this many bytes of each value, for a grid that shows
@@ -106,7 +106,7 @@ private:
 
   std::string FName;
   TADOConnection *FConnection = nullptr;
-  AnsiString FTableName;
+  Utf8String FTableName;
   TCursorType FCursorType = TCursorType::ctStatic;
   bool FActive = false;
   std::vector<TField> FFields;

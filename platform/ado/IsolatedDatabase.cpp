@@ -38,7 +38,7 @@ TReaderMessage RowsHeader(const TMdbRows &rows) {
   return header;
 }
 
-void SendRows(const fs::path &fileName, const AnsiString &tableName, TReaderChannel &channel) {
+void SendRows(const fs::path &fileName, const Utf8String &tableName, TReaderChannel &channel) {
   const TMdbDatabase database(fileName);
   const std::unique_ptr<TMdbRows> rows = database.OpenRows(tableName);
   channel.Send(RowsHeader(*rows));
@@ -78,11 +78,11 @@ std::unique_ptr<TIsolatedRows> TIsolatedDatabase::OpenRows(std::string_view tabl
 }
 
 TIsolatedRows::TIsolatedRows(const fs::path &fileName, std::string_view tableName)
-    : FReader("Die Tabelle " + Quoted(AnsiToUtf8(tableName)) + " in " + Quoted(fileName.string()),
+    : FReader("Die Tabelle " + Quoted(tableName) + " in " + Quoted(fileName.string()),
               {std::string(kRows), fileName.string(), std::string(tableName)}, LimitsFor(fileName)) {
   const std::optional<TReaderMessage> header = FReader.Receive();
   if (!header || header->empty())
-    throw EDatabaseError("Die Tabelle " + Quoted(AnsiToUtf8(tableName)) + " in " + Quoted(fileName.string()) +
+    throw EDatabaseError("Die Tabelle " + Quoted(tableName) + " in " + Quoted(fileName.string()) +
                          " kann nicht gelesen werden.");
   FRowCount = Number(header->front());
   for (std::size_t i = 1; i + 1 < header->size(); i += 2)

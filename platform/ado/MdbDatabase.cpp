@@ -58,9 +58,7 @@ Handle CloneHandle(MdbHandle *mdb) {
   return clone;
 }
 
-bool SameName(std::string_view utf8Name, std::string_view ansiName) {
-  return AnsiSameText(Utf8ToAnsi(utf8Name), ansiName);
-}
+bool SameName(std::string_view a, std::string_view b) { return SameTextIgnoringCase(a, b); }
 
 std::string Taken(char *text) {
   std::string taken = text ? text : "";
@@ -442,10 +440,10 @@ const std::vector<TQueryPart> &PartsOf(const QueryParts &parts, const MdbCatalog
   return found == parts.end() ? none : found->second;
 }
 
-void SortByName(std::vector<AnsiString> &names) {
-  std::sort(names.begin(), names.end(), [](const AnsiString &a, const AnsiString &b) {
-    const AnsiString upperA = AnsiUpperCase(a), upperB = AnsiUpperCase(b);
-    return upperA != upperB ? upperA < upperB : a < b;
+void SortByName(std::vector<Utf8String> &names) {
+  std::sort(names.begin(), names.end(), [](const Utf8String &a, const Utf8String &b) {
+    const Utf8String foldedA = SimpleCaseFold(a), foldedB = SimpleCaseFold(b);
+    return foldedA != foldedB ? foldedA < foldedB : a < b;
   });
 }
 
@@ -493,7 +491,7 @@ struct TMdbRows::Impl {
 
   void AddColumn(MdbColumn *column) {
     sourceColumns.push_back(column);
-    columns.push_back({Utf8ToAnsi(column->name), FieldTypeOf(column)});
+    columns.push_back({column->name, FieldTypeOf(column)});
   }
 };
 
@@ -528,15 +526,15 @@ TMdbDatabase::TMdbDatabase(const fs::path &fileName) : d(std::make_unique<Impl>(
 
 TMdbDatabase::~TMdbDatabase() = default;
 
-std::vector<AnsiString> TMdbDatabase::TableNames() const {
+std::vector<Utf8String> TMdbDatabase::TableNames() const {
   const QueryParts queries = d->Queries();
-  std::vector<AnsiString> tables, views;
+  std::vector<Utf8String> tables, views;
   for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
     MdbCatalogEntry *entry = EntryAt(d->mdb.get(), i);
     if (IsUserTable(entry))
-      tables.push_back(Utf8ToAnsi(entry->object_name));
+      tables.push_back(entry->object_name);
     else if (d->IsView(entry, queries))
-      views.push_back(Utf8ToAnsi(entry->object_name));
+      views.push_back(entry->object_name);
   }
   SortByName(tables);
   SortByName(views);
@@ -548,8 +546,8 @@ std::unique_ptr<TMdbRows> TMdbDatabase::OpenRows(std::string_view tableName) con
   const QueryParts queries = d->Queries();
   const int index = d->Find(tableName, queries);
   if (index < 0) {
-    QuerySql(AnsiToUtf8(tableName)); // a query that is no view says why it cannot be read
-    throw EDatabaseError("Die Tabelle oder Abfrage " + Quoted(AnsiToUtf8(tableName)) + " wurde in " +
+    QuerySql(tableName); // a query that is no view says why it cannot be read
+    throw EDatabaseError("Die Tabelle oder Abfrage " + Quoted(tableName) + " wurde in " +
                          Quoted(d->fileName) + " nicht gefunden.");
   }
 
@@ -584,9 +582,8 @@ bool TMdbDatabase::HasTable(std::string_view tableName) const {
   return false;
 }
 
-std::string TMdbDatabase::QuerySql(std::string_view utf8Name) const {
+std::string TMdbDatabase::QuerySql(std::string_view name) const {
   const QueryParts queries = d->Queries();
-  const AnsiString name = Utf8ToAnsi(utf8Name);
   for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
     MdbCatalogEntry *entry = EntryAt(d->mdb.get(), i);
     if (entry->object_type != MDB_QUERY || !SameName(entry->object_name, name))
