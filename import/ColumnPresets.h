@@ -21,8 +21,8 @@ using TColumnChoosers = std::array<TColumnChooser, kSongFieldCount>; // by TSong
 // order, nothing selected.
 TColumnChooser ColumnChooserFor(const std::vector<TField> &fields);
 
-// The index of the first item that contains the fragment, both upper-cased
-// in Windows-1252 ("über" contains "ÜBER"); -1 when none does.
+// The index of the first item that contains the fragment, letter case
+// ignored in every script ("über" contains "ÜBER"); -1 when none does.
 int FindItemContaining(std::string_view fragment, const std::vector<Utf8String> &items);
 
 // Selects the first item containing the fragment, unless the chooser already
