@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString FromAnsi(std::string_view text) { return QString::fromStdU16String(AnsiToUtf16(text)); }
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-AnsiString ToAnsi(const QString &text) { return Utf16ToAnsi(text.toStdU16String()); }
+Utf8String ToUtf8(const QString &text) { return text.toStdString(); }
 
 QString FromPath(const fs::path &path) { return QString::fromStdString(path.string()); }
 
@@ -111,11 +111,11 @@ void TForm1::OpenDatabase(const fs::path &fileName) {
 // Lists the tables of the connection as it stands. The open table, the grid
 // and the choosers stay as they are until a table is picked.
 void TForm1::dxBarButton2Click() {
-  std::vector<AnsiString> names;
+  std::vector<Utf8String> names;
   ADOConnection1.GetTableNames(names);
   QStringList items;
-  for (const AnsiString &name : names)
-    items << FromAnsi(name);
+  for (const Utf8String &name : names)
+    items << FromUtf8(name);
   const QSignalBlocker quiet(ui->TableNamesCombo);
   ui->TableNamesCombo->clear();
   ui->TableNamesCombo->addItems(items);
@@ -128,7 +128,7 @@ void TForm1::TableNamesComboChange() {
   const QString tableName = ui->TableNamesCombo->currentText();
   if (tableName.isEmpty())
     return;
-  ADOTable1.SetTableName(ToAnsi(tableName));
+  ADOTable1.SetTableName(ToUtf8(tableName));
   ADOTable1.Open();
   FGridModel->Reload();
   ui->SongsGrid->sortByColumn(-1, Qt::AscendingOrder);
@@ -142,8 +142,8 @@ void TForm1::TableNamesComboChange() {
 
 void TForm1::FillColumnChoosers() {
   QStringList entries;
-  for (const AnsiString &item : ColumnChooserFor(ADOTable1.Fields()).Items)
-    entries << FromAnsi(item);
+  for (const Utf8String &item : ColumnChooserFor(ADOTable1.Fields()).Items)
+    entries << FromUtf8(item);
   for (const TSongFieldInfo &field : SongFields()) {
     QComboBox *combo = Chooser(field.Field);
     combo->clear();
@@ -164,7 +164,7 @@ TColumnChoosers TForm1::ReadChoosers() const {
   for (const TSongFieldInfo &field : SongFields()) {
     const QComboBox *combo = Chooser(field.Field);
     for (int item = 0; item < combo->count(); ++item)
-      choosers[field.Field].Items.push_back(ToAnsi(combo->itemText(item)));
+      choosers[field.Field].Items.push_back(ToUtf8(combo->itemText(item)));
     choosers[field.Field].ItemIndex = combo->currentIndex();
   }
   return choosers;

@@ -5,7 +5,6 @@
 
 namespace {
 
-QString FromAnsi(std::string_view text) { return QString::fromStdU16String(AnsiToUtf16(text)); }
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // A cell shows one line; a memo of many thousand characters would only slow
@@ -54,5 +53,5 @@ QVariant SongsGridModel::data(const QModelIndex &index, int role) const {
 QVariant SongsGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= FColumns)
     return QAbstractTableModel::headerData(section, orientation, role);
-  return FromAnsi(FTable.Fields()[section].FieldName());
+  return FromUtf8(FTable.Fields()[section].FieldName());
 }

@@ -56,7 +56,7 @@ int KeepSnapshot(const fs::path &database, const std::string &table, long rows) 
         throw std::runtime_error("the table has no rows");
     }
     snapshot.AddRow(
-        [&reader](std::size_t column) -> const AnsiString & { return reader->Value(static_cast<int>(column)); },
+        [&reader](std::size_t column) -> const Utf8String & { return reader->Value(static_cast<int>(column)); },
         [&reader](std::size_t column) { return reader->IsNull(static_cast<int>(column)); });
   }
   reader.reset();

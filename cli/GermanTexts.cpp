@@ -49,7 +49,7 @@ std::string GermanUsageError(const CLI::Error &error) {
     const std::string_view subject =
         message.ends_with(kRequired) ? message.substr(0, message.size() - kRequired.size()) : message;
     if (subject == "A subcommand")
-      return "Es fehlt ein Befehl: tables, columns oder convert.";
+      return "Es fehlt ein Befehl: tables, columns, rows oder convert.";
     return "Es fehlt das Argument " + std::string(subject) + ".";
   }
   if (dynamic_cast<const CLI::ExtrasError *>(&error))

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <unistd.h>
 
 #include "cli/ColumnMapping.h"
@@ -44,7 +45,7 @@ void Connect(TADOConnection &connection, const std::string &database) {
 // Forward-only: the rows stream past, so memory does not grow with the table.
 void OpenTable(TADOTable &table, TADOConnection &connection, const std::string &tableName) {
   table.SetConnection(&connection);
-  table.SetTableName(Utf8ToAnsi(tableName));
+  table.SetTableName(tableName);
   table.SetCursorType(TCursorType::ctOpenForwardOnly);
   table.Open();
 }
@@ -52,10 +53,10 @@ void OpenTable(TADOTable &table, TADOConnection &connection, const std::string &
 void ListTables(const TArguments &arguments) {
   TADOConnection connection;
   Connect(connection, arguments.Database);
-  std::vector<AnsiString> names;
+  std::vector<Utf8String> names;
   connection.GetTableNames(names);
-  for (const AnsiString &name : names)
-    PrintLine(AnsiToUtf8(name));
+  for (const Utf8String &name : names)
+    PrintLine(name);
 }
 
 void ListColumns(const TArguments &arguments) {
@@ -69,7 +70,7 @@ void ListColumns(const TArguments &arguments) {
     for (int songField = 0; songField < kSongFieldCount; ++songField)
       if (choosers[songField].ItemIndex == field.Index() + 1)
         fields.append(fields.empty() ? "" : ", ").append(SongFieldInfo(static_cast<TSongField>(songField)).CliName);
-    std::string line = AnsiToUtf8(field.FieldName()) + "\t" + std::string(FieldTypeName(field.DataType()));
+    std::string line = field.FieldName() + "\t" + std::string(FieldTypeName(field.DataType()));
     PrintLine(fields.empty() ? line : line + "\t" + fields);
   }
 }
@@ -83,7 +84,7 @@ void PrintRows(const TArguments &arguments) {
   OpenTable(table, connection, arguments.Table);
   std::string line;
   for (const TField &field : table.Fields())
-    line.append(line.empty() ? "" : "\t").append(CopyText(AnsiToUtf8(field.FieldName())));
+    line.append(line.empty() ? "" : "\t").append(CopyText(field.FieldName()));
   PrintLine(line);
   const int columns = static_cast<int>(table.Fields().size());
   for (int row = 0; !table.Eof() && (arguments.Limit < 0 || row < arguments.Limit); table.Next(), ++row) {
@@ -112,7 +113,7 @@ TImportResult ConvertTable(const TArguments &arguments, const TImportStop &stop)
   TColumnChoices columns = arguments.NoPresets ? TColumnChoices{} : ChosenColumns(PresetColumnChoosers(table.Fields()));
   for (const std::string &argument : arguments.Mappings) {
     const TColumnMapping mapping = *ParseColumnMapping(argument); // checked while parsing
-    columns[mapping.Field] = Utf8ToAnsi(mapping.Column);
+    columns[mapping.Field] = mapping.Column;
   }
 
   TProgressBar bar(stderr);
@@ -159,36 +160,19 @@ int Convert(const TArguments &arguments) {
   return SignalExitStatus(stopSignals.Received());
 }
 
-CLI::Validator ColumnMappingValidator() {
+// A check whose message names the refused argument: "'<argument>' <refusal>".
+CLI::Validator Accepting(std::function<bool(const std::string &)> accepts, std::string refusal) {
   return CLI::Validator(
-      [](std::string &argument) -> std::string {
-        if (ParseColumnMapping(argument))
-          return {};
-        return "'" + argument + "' ist kein FIELD=COLUMN; FIELD ist eines von: " + SongFieldNameList();
+      [accepts = std::move(accepts), refusal = std::move(refusal)](std::string &argument) -> std::string {
+        return accepts(argument) ? std::string() : "'" + argument + "' " + refusal;
       },
-      ""); // the option's type name already says FIELD=COLUMN
+      ""); // each option's type name already says what it takes
 }
 
-CLI::Validator RowLimitValidator() {
-  return CLI::Validator(
-      [](std::string &argument) -> std::string {
-        int limit = -1;
-        const auto result = std::from_chars(argument.data(), argument.data() + argument.size(), limit);
-        if (result.ec == std::errc() && result.ptr == argument.data() + argument.size() && limit >= 0)
-          return {};
-        return "'" + argument + "' ist keine Zahl von 0 an";
-      },
-      "");
-}
-
-CLI::Validator EncodingValidator() {
-  return CLI::Validator(
-      [](std::string &argument) -> std::string {
-        if (ParseSongEncoding(argument))
-          return {};
-        return "'" + argument + "' ist keine der Kodierungen " + SongEncodingNameList();
-      },
-      "");
+bool IsRowLimit(const std::string &argument) {
+  int limit = -1;
+  const auto result = std::from_chars(argument.data(), argument.data() + argument.size(), limit);
+  return result.ec == std::errc() && result.ptr == argument.data() + argument.size() && limit >= 0;
 }
 
 // An empty TARGETDIR would convert nothing and still succeed.
@@ -231,7 +215,7 @@ int main(int argc, char **argv) {
               "COPY (\\\\, \\t, \\n, \\r maskiert, NULL als \\N); jeder Wert als Text, wie der Import ihn liest.");
   rows->add_option("DB", arguments.Database, "Die Access-Datenbank")->required();
   rows->add_option("TABLE", arguments.Table, "Die Tabelle oder Abfrage")->required();
-  rows->add_option("--limit", arguments.Limit, "Höchstens N Zeilen ausgeben")->type_name("N")->check(RowLimitValidator());
+  rows->add_option("--limit", arguments.Limit, "Höchstens N Zeilen ausgeben")->type_name("N")->check(Accepting(IsRowLimit, "ist keine Zahl von 0 an"));
 
   CLI::App *convert = app.add_subcommand(
       "convert", "Schreibt je Zeile der Tabelle eine Liederdatei nach TARGETDIR. Die Liedfelder werden wie im\n"
@@ -250,7 +234,8 @@ int main(int argc, char **argv) {
                    "Mehrfach möglich, gilt nach der Vorbelegung. FIELD: " + SongFieldNameList())
       ->type_name("FIELD=COLUMN")
       ->allow_extra_args(false)
-      ->check(ColumnMappingValidator());
+      ->check(Accepting([](const std::string &argument) { return ParseColumnMapping(argument).has_value(); },
+                        "ist kein FIELD=COLUMN; FIELD ist eines von: " + SongFieldNameList()));
   convert->add_flag("--no-presets", arguments.NoPresets, "Keine Vorbelegung: nur die Felder aus --map werden gefüllt");
   convert
       ->add_option("--encoding", arguments.Encoding,
@@ -258,7 +243,8 @@ int main(int argc, char **argv) {
                    "Kodierung alle seine Zeichen kennt, sonst in UTF-8 mit Byte-Order-Mark; windows-1252 schreibt\n"
                    "jedes Lied so (ein Zeichen, das Windows-1252 fehlt, wird zu \"?\"); utf-8 jedes in UTF-8")
       ->type_name("KODIERUNG")
-      ->check(EncodingValidator());
+      ->check(Accepting([](const std::string &argument) { return ParseSongEncoding(argument).has_value(); },
+                        "ist keine der Kodierungen " + SongEncodingNameList()));
 
   UseGermanTexts(app);
   std::vector<std::string> utf8Arguments = ProgramArguments(argc, argv);

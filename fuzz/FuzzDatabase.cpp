@@ -15,7 +15,7 @@ namespace {
 
 void ReadEverything(const std::string &fileName) {
   TMdbDatabase database(fileName);
-  for (const AnsiString &name : database.TableNames()) {
+  for (const Utf8String &name : database.TableNames()) {
     try {
       const std::unique_ptr<TMdbRows> rows = database.OpenRows(name);
       while (rows->Next())

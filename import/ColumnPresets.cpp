@@ -10,7 +10,7 @@ namespace {
 constexpr std::pair<TSongField, std::string_view> kFragments[] = {
     {sfTitle, "TITLE"},       {sfTitle, "TITEL"},         {sfOTitle, "ORIG"},
     {sfAuthor, "TEXT"},       {sfAuthor, "AUTHOR"},       {sfMelody, "MUSIK"},
-    {sfMelody, "MUSIC"},      {sfMelody, "MELODIE"},      {sfTranslation, "\xDC" "BER"},
+    {sfMelody, "MUSIC"},      {sfMelody, "MELODIE"},      {sfTranslation, "ÜBER"},
     {sfTranslation, "TRANS"}, {sfNatCopyright, "NAT"},    {sfNatCopyright, "RECHT_D"},
     {sfCopyright, "COPYR"},   {sfCopyright, "VERLAG"},    {sfKeywords, "STICH"},
     {sfKeywords, "KEYW"},     {sfKey, "TON"},             {sfKey, "DUR"},
@@ -28,10 +28,10 @@ TColumnChooser ColumnChooserFor(const std::vector<TField> &fields) {
   return chooser;
 }
 
-int FindItemContaining(std::string_view fragment, const std::vector<AnsiString> &items) {
-  const AnsiString upperFragment = AnsiUpperCase(fragment);
+int FindItemContaining(std::string_view fragment, const std::vector<Utf8String> &items) {
+  const Utf8String foldedFragment = SimpleCaseFold(fragment);
   for (std::size_t i = 0; i < items.size(); ++i)
-    if (AnsiUpperCase(items[i]).find(upperFragment) != AnsiString::npos)
+    if (SimpleCaseFold(items[i]).find(foldedFragment) != Utf8String::npos)
       return static_cast<int>(i);
   return -1;
 }
@@ -50,7 +50,7 @@ void AutoMapColumns(TColumnChoosers &choosers, const std::vector<TField> &fields
   const auto memo = std::find_if(fields.begin(), fields.end(), [](const TField &f) { return f.IsMemo(); });
   if (memo == fields.end())
     return;
-  std::vector<AnsiString> &items = choosers[sfText].Items;
+  std::vector<Utf8String> &items = choosers[sfText].Items;
   if (const auto item = std::find(items.begin(), items.end(), memo->FieldName()); item != items.end())
     choosers[sfText].ItemIndex = static_cast<int>(item - items.begin());
 }

@@ -11,7 +11,7 @@
 #include "platform/ado/ADOTable.h"
 
 struct TColumnChooser {
-  std::vector<AnsiString> Items; // after filling: the empty entry, then the column names
+  std::vector<Utf8String> Items; // after filling: the empty entry, then the column names
   int ItemIndex = -1;            // -1: nothing selected; mapped only when above 0
 };
 
@@ -21,9 +21,9 @@ using TColumnChoosers = std::array<TColumnChooser, kSongFieldCount>; // by TSong
 // order, nothing selected.
 TColumnChooser ColumnChooserFor(const std::vector<TField> &fields);
 
-// The index of the first item that contains the fragment, both upper-cased
-// in Windows-1252 ("über" contains "ÜBER"); -1 when none does.
-int FindItemContaining(std::string_view fragment, const std::vector<AnsiString> &items);
+// The index of the first item that contains the fragment, letter case
+// ignored in every script ("über" contains "ÜBER"); -1 when none does.
+int FindItemContaining(std::string_view fragment, const std::vector<Utf8String> &items);
 
 // Selects the first item containing the fragment, unless the chooser already
 // has a selection.

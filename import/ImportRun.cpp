@@ -31,6 +31,11 @@ std::string WrittenBefore(int files) {
 void WriteSongs(const fs::path &targetDirectory, const TColumnChoices &columns, TADOTable &table,
                 TSongEncoding encoding, const TImportProgress &progress, const TImportStop &stop,
                 TImportResult &result) {
+  // In a folder that is empty, every name the run gives is free: no file
+  // needs a look before it is written (the first conversion into a folder).
+  std::error_code unknown;
+  const bool emptyFolder = fs::is_empty(targetDirectory, unknown) && !unknown;
+  const TPublishing publishing = emptyFolder ? TPublishing::UnnamedFirst : TPublishing::Unnamed;
   const std::array<int, kSongFieldCount> positions = ColumnMap(columns, table);
   table.First();
   const int rowCount = table.RecordCount();
@@ -49,7 +54,7 @@ void WriteSongs(const fs::path &targetDirectory, const TColumnChoices &columns, 
 
     const TSongFileBytes file = song.Encoded();
     const Utf8String suffix = file.HasText ? written.Claim(file.FileTitle) : Utf8String();
-    const TSavedSong saved = SaveSongFile(targetDirectory, file, suffix);
+    const TSavedSong saved = SaveSongFile(targetDirectory, file, suffix, publishing);
     if (saved.File.empty())
       ++result.RowsWithoutText;
     else if (saved.Outcome == TWriteOutcome::Unchanged)

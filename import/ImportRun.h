@@ -43,11 +43,11 @@ using TImportStop = std::function<bool()>;
 // Does nothing for an empty target directory. Otherwise creates it, removes
 // the temporary files that killed runs left in it, and writes
 // a song per row, filled from the chosen columns in the header's order, with
-// the editor "Tabulift 1.0", cleaned, in `encoding`. A file that already holds the song is
-// left alone (FilesUnchanged). Within one run no file replaces another:
-// a name already written (letter case ignored, as on Windows) or a device
-// name of Windows ("CON") gets " (2)",
-// " (3)", ... before ".sng". Files that were there before the run are replaced.
+// the editor "Tabulift 1.0", cleaned, in `encoding`. A file that already
+// holds the song is left alone (FilesUnchanged). Within one run no file
+// replaces another: a name already written (letter case ignored, as on
+// Windows) or a device name of Windows ("CON") gets " (2)", " (3)", ...
+// before ".sng". Files that were there before the run are replaced.
 // Errors leave the run at once as EImportError; the files already written
 // stay. A chosen column that the table lacks fails before the first row:
 // "Tabelle '<table>': Spalte '<name>' nicht gefunden.".

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "song/CreateSngUnit.h"
-#include "util/Ansi.h"
+#include "util/Unicode.h"
 
 // In the order in which the import run resolves their columns: the song
 // text (SongMemoCombo) first, then TitleCombo to QuickfindCombo.
@@ -47,4 +47,4 @@ const TSongFieldInfo &SongFieldInfo(TSongField field);
 std::optional<TSongField> SongFieldNamed(std::string_view cliName);
 
 // For each song field the name of the column that feeds it; empty: unmapped.
-using TColumnChoices = std::array<AnsiString, kSongFieldCount>;
+using TColumnChoices = std::array<Utf8String, kSongFieldCount>;

@@ -48,30 +48,22 @@ void AppendOneLine(Utf8String &line, std::string_view value) {
   }
 }
 
-bool IsFileNameByte(unsigned char b) {
-  return b == ' ' || (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-         b == 0xC4 || b == 0xD6 || b == 0xDC || b == 0xDF || b == 0xE4 || b == 0xF6 || b == 0xFC;
-}
-
-// A Windows-1252 song's name keeps the 70 byte values it always has: blank,
+// A Windows-1252 song's name keeps the 70 characters it always has: blank,
 // digits, ASCII letters, umlauts and sharp s. Everything else, slashes and
 // dots included, goes.
-Utf8String Windows1252FileName(std::string_view title) {
-  AnsiString name;
-  for (const char c : Utf8ToAnsi(title))
-    if (IsFileNameByte(static_cast<unsigned char>(c)))
-      name.push_back(c);
-  return AnsiToUtf8(name);
+bool IsWindows1252NameCharacter(char32_t c) {
+  return c == U' ' || (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+         c == U'Ä' || c == U'Ö' || c == U'Ü' || c == U'ß' || c == U'ä' || c == U'ö' || c == U'ü';
 }
 
 // A UTF-8 song's name keeps blank and the letters and digits of every script.
-Utf8String UnicodeFileName(std::string_view title) {
+bool IsUnicodeNameCharacter(char32_t c) { return c == U' ' || IsLetterOrDigit(c); }
+
+Utf8String FileNameFrom(std::string_view title, bool (*keeps)(char32_t)) {
   Utf8String name;
-  for (std::size_t at = 0; at < title.size();) {
-    const char32_t c = NextCharacter(title, at);
-    if (c == U' ' || IsLetterOrDigit(c))
+  for (std::size_t at = 0; at < title.size();)
+    if (const char32_t c = NextCharacter(title, at); keeps(c))
       AppendUtf8(name, c);
-  }
   return name;
 }
 
@@ -143,7 +135,8 @@ TSongFileBytes TSimpleSNG::Encoded() {
   TSongFileBytes song;
   std::tie(song.Content, song.Utf8) = EncodedContent();
   song.HasText = !FLines.empty();
-  const auto fileName = song.Utf8 ? UnicodeFileName : Windows1252FileName;
+  const auto keeps = song.Utf8 ? IsUnicodeNameCharacter : IsWindows1252NameCharacter;
+  const auto fileName = [keeps](std::string_view text) { return FileNameFrom(text, keeps); };
   const std::string_view firstLine = FLines.empty() ? std::string_view() : std::string_view(FLines.front());
   if (Utf8String name = fileName(title.empty() ? firstLine : title); !name.empty())
     song.FileTitle = std::move(name);
@@ -193,7 +186,8 @@ std::pair<std::string, bool> TSimpleSNG::EncodedContent() const {
   return {std::string(kByteOrderMark).append(WellFormedUtf8(content)), true};
 }
 
-TSavedSong SaveSongFile(const fs::path &directory, const TSongFileBytes &song, std::string_view nameSuffix) {
+TSavedSong SaveSongFile(const fs::path &directory, const TSongFileBytes &song, std::string_view nameSuffix,
+                        TPublishing publishing) {
   if (!song.HasText) {
     std::error_code ignored; // nothing is written, so nothing can fail
     fs::create_directories(directory, ignored);
@@ -202,7 +196,7 @@ TSavedSong SaveSongFile(const fs::path &directory, const TSongFileBytes &song, s
   // The folder is made only when the file cannot be created for want of it:
   // asking for it before each file would cost a call per file.
   const fs::path fileName = directory / SongFileName(song.FileTitle, nameSuffix);
-  return {fileName, WriteFileReplacing(fileName, song.Content, TMissingFolder::Create)};
+  return {fileName, WriteFileReplacing(fileName, song.Content, TMissingFolder::Create, publishing)};
 }
 
 TSavedSong TSimpleSNG::SaveToDirectory(const fs::path &directory, std::string_view nameSuffix) {

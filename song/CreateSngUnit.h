@@ -95,9 +95,9 @@ private:
 };
 
 // Writes the song's bytes as "<directory>/<file title><nameSuffix>.sng"; see
-// TSimpleSNG::SaveToDirectory.
+// TSimpleSNG::SaveToDirectory and, for `publishing`, WriteFileReplacing.
 TSavedSong SaveSongFile(const std::filesystem::path &directory, const TSongFileBytes &song,
-                        std::string_view nameSuffix = {});
+                        std::string_view nameSuffix = {}, TPublishing publishing = TPublishing::Unnamed);
 
 // The file name for a song: `fileTitle` cut on a character boundary to fit the
 // file system's limit, then `nameSuffix` and ".sng".

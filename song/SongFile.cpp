@@ -117,6 +117,9 @@ long long TemporaryFileOwner(std::string_view name) {
 
 TWriteOutcome WriteFileReplacing(const fs::path &fileName, std::string_view content, TMissingFolder missingFolder,
                                  TPublishing publishing) {
+  // A name expected free costs no look: linkat tells when it is not.
+  if (publishing == TPublishing::UnnamedFirst && PublishUnnamed(fileName, content))
+    return TWriteOutcome::Written;
   // What is there decides the way: an equal file stays, a free name takes the
   // unnamed file, anything else is replaced by rename. Asking once here is all
   // the asking a file costs.

@@ -10,8 +10,11 @@ enum class TMissingFolder { Fail, Create };
 // How a file is written before it gets its name. Unnamed: as a file without
 // a name (O_TMPFILE) that is linked to a free name once complete, where the
 // file system allows it; else, and for a name that exists, as TemporaryName:
-// under a temporary name beside it, renamed once complete.
-enum class TPublishing { Unnamed, TemporaryName };
+// under a temporary name beside it, renamed once complete. UnnamedFirst: as
+// Unnamed, but linked without looking at the name first, for a name that is
+// almost surely free (a run into a folder that was empty); only a name that
+// turns out taken is looked at, and then treated as with Unnamed.
+enum class TPublishing { Unnamed, UnnamedFirst, TemporaryName };
 
 enum class TWriteOutcome { Written, Unchanged };
 

@@ -42,7 +42,7 @@ std::vector<Row> ReadAll(TADOTable &table) {
   for (table.First(); !table.Eof(); table.Next()) {
     Row row;
     for (const TField &field : table.Fields())
-      row.push_back(table.AsString(field.Index()));
+      row.emplace_back(table.AsString(field.Index()));
     rows.push_back(row);
   }
   return rows;
@@ -81,10 +81,10 @@ protected:
 
 TEST_P(LiederTable, HasTheColumnsWithTheirKindsInColumnOrder) {
   using enum TFieldType;
-  const std::vector<std::pair<AnsiString, TFieldType>> expected = {
+  const std::vector<std::pair<Utf8String, TFieldType>> expected = {
       {"ID", ftInteger},       {"Titel", ftString},       {"Originaltitel", ftString},
-      {"Text", ftString},      {"Melodie", ftString},     {"\xDC" "bersetzung", ftString},
-      {"Copyright", ftString}, {"Stichw\xF6rter", ftString}, {"Tonart", ftString},
+      {"Text", ftString},      {"Melodie", ftString},     {"Übersetzung", ftString},
+      {"Copyright", ftString}, {"Stichwörter", ftString}, {"Tonart", ftString},
       {"Bibelstelle", ftString}, {"Liederbuch", ftString}, {"CCLI", ftInteger},
       {"Liedtext", ftMemo}};
   const std::vector<TField> &fields = open.table.Fields();
@@ -178,10 +178,10 @@ TEST(ADOTable, AnEmptyTableIsAtItsEndAtOnce) {
   }
 }
 
-TEST(ADOTable, FindsFieldsRegardlessOfWindows1252LetterCase) {
+TEST(ADOTable, FindsFieldsRegardlessOfLetterCase) {
   OpenTable open(kFixtures / "lieder.mdb", "Lieder", TCursorType::ctStatic);
   EXPECT_EQ(open.table.FieldByName("titel").Index(), 1);
-  EXPECT_EQ(open.table.FieldByName("\xFC" "BERSETZUNG").Index(), 5);
+  EXPECT_EQ(open.table.FieldByName("üBERSETZUNG").Index(), 5);
   EXPECT_EQ(open.table.FindField("Uebersetzung"), nullptr);
   EXPECT_EQ(ErrorOf([&] { open.table.FieldByName("Nope"); }), "Tabelle 'Lieder': Spalte 'Nope' nicht gefunden.");
 }
@@ -217,7 +217,7 @@ TEST(ADOTable, AnUnknownTableLeavesTheTableClosedAndIsNamed) {
   connection.SetConnectionString(JetConnectionString(kFixtures / "lieder.mdb"));
   TADOTable table;
   table.SetConnection(&connection);
-  table.SetTableName("Lieder\xE4");
+  table.SetTableName("Liederä");
   EXPECT_EQ(ErrorOf([&] { table.Open(); }),
             "Die Tabelle oder Abfrage 'Lieder\xC3\xA4' wurde in '" + (kFixtures / "lieder.mdb").string() +
                 "' nicht gefunden.");
@@ -289,9 +289,9 @@ TEST(ADOTable, MemosOf16MiBAndMoreComeWhole) {
   const fs::path file = dir.path() / "long-memo.mdb";
   std::ofstream(file, std::ios::binary) << Unpacked(kFixtures / "long-memo.mdb.xz");
   OpenTable open(file, "Lieder", TCursorType::ctOpenForwardOnly);
-  std::vector<std::pair<AnsiString, std::size_t>> memos;
+  std::vector<std::pair<Utf8String, std::size_t>> memos;
   for (; !open.table.Eof(); open.table.Next()) {
-    const AnsiString text = open.table.AsString(1);
+    const std::string_view text = open.table.AsString(1);
     EXPECT_EQ(text.find_first_not_of('x'), std::string::npos) << open.table.AsString(0);
     memos.emplace_back(open.table.AsString(0), text.size());
   }

@@ -25,27 +25,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnsiConversion, testing::Values(
   // the five bytes Windows-1252 leaves undefined travel as C1 controls
   AnsiCase{"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D", "\x81\x8D\x8F\x90\x9D"}));
 
-TEST(Ansi, EveryByteSurvivesTheRoundTripThroughUtf8AndUtf16) {
+TEST(Ansi, EveryByteSurvivesTheRoundTripThroughUtf8) {
   std::string all;
   for (int b = 1; b < 256; ++b)
     all.push_back(static_cast<char>(b));
   EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
-  EXPECT_EQ(Utf16ToAnsi(AnsiToUtf16(all)), all);
+  EXPECT_EQ(Utf8ToAnsiExact(AnsiToUtf8(all)), all);
 }
 
-TEST(Ansi, PlainAsciiTakesTheSameWayBackFromEveryEncoding) {
+TEST(Ansi, PlainAsciiTakesTheSameWayBack) {
   const std::string ascii = "Lobe den Herren [Refrain] #Key=G\r\n";
   EXPECT_EQ(AnsiToUtf8(ascii), ascii);
-  EXPECT_EQ(AnsiToUtf16(ascii), u"Lobe den Herren [Refrain] #Key=G\r\n");
-  EXPECT_EQ(Utf16ToAnsi(u"Lobe den Herren [Refrain] #Key=G\r\n"), ascii);
+  EXPECT_EQ(Utf8ToAnsi(ascii), ascii);
 }
 
 TEST(Ansi, MapsTheC1RangeAsWindowsDoes) {
   EXPECT_EQ(AnsiToUtf8("\x80"), "€");
   EXPECT_EQ(AnsiToUtf8("\x96"), "–");
-  EXPECT_EQ(AnsiToUtf16("\x9F"), u"Ÿ");
-  EXPECT_EQ(Utf16ToAnsi(u"Ω"), "?");
-  EXPECT_EQ(Utf16ToAnsi(u"a\xD83D\xDE00" "b"), "a?b"); // a surrogate pair is one character
+  EXPECT_EQ(AnsiToUtf8("\x9F"), "Ÿ");
 }
 
 TEST(Ansi, UpperCasesLettersWithDiacriticsButNotSharpS) {

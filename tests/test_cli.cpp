@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::Values(
   CliCase{"UnknownTable", {"columns", "{db}", "Nope"}, 1, "", false, "'Nope'"},
   CliCase{"MissingDatabase", {"tables", "/nowhere/lieder.mdb"}, 1, "", false,
           "Die Datei '/nowhere/lieder.mdb' wurde nicht gefunden."},
-  CliCase{"NoCommand", {}, 2, "", false, "Es fehlt ein Befehl: tables, columns oder convert.\nMehr dazu mit --help."},
+  CliCase{"NoCommand", {}, 2, "", false, "Es fehlt ein Befehl: tables, columns, rows oder convert.\nMehr dazu mit --help."},
   CliCase{"MissingArgument", {"convert", "{db}", "Lieder"}, 2, "", false, "Es fehlt das Argument TARGETDIR."},
   CliCase{"EmptyTargetDirectory", {"convert", "{db}", "Lieder", ""}, 2, "", false, "TARGETDIR: darf nicht leer sein"},
   CliCase{"OptionWithoutValue", {"convert", "{db}", "Lieder", "{dir}", "--map"}, 2, "", false,

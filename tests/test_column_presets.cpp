@@ -46,8 +46,9 @@ TEST_P(ItemContaining, IsTheFirstHoldingTheFragmentInAnyCase) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ItemContaining, testing::Values(
   ContainingCase{"TITLE", {"", "songtitle"}, 1},
-  ContainingCase{"\xDC" "BER", {"", "\xFC" "bersetzung"}, 1},     // ü is upper-cased to Ü
-  ContainingCase{"\xDC" "BER", {"", "Uebersetzung"}, -1},
+  ContainingCase{"ÜBER", {"", "übersetzung"}, 1}, // letter case ignored beyond ASCII too
+  ContainingCase{"ÜBER", {"", "Uebersetzung"}, -1},
+  ContainingCase{"ТЕКСТ", {"", "Название", "Текст песни"}, 2},
   ContainingCase{"ID", {"", "Titel", "LiedID", "ID"}, 2},
   ContainingCase{"TEXT", {"", "Liedtext", "Text"}, 1},
   ContainingCase{"TEXT", {""}, -1},                               // the empty entry holds nothing
@@ -124,6 +125,6 @@ TEST(ColumnPresets, MapTheFixtureTable) {
   EXPECT_EQ(chooser.Items.front(), "");
   EXPECT_EQ(chooser.ItemIndex, -1);
   EXPECT_EQ(PresetColumns(table.Fields()),
-            (TColumnChoices{"Liedtext", "Titel", "Originaltitel", "Text", "Melodie", "\xDC" "bersetzung", "",
-                            "Copyright", "Stichw\xF6rter", "Tonart", "Bibelstelle", "Liederbuch", "CCLI", "ID"}));
+            (TColumnChoices{"Liedtext", "Titel", "Originaltitel", "Text", "Melodie", "Übersetzung", "",
+                            "Copyright", "Stichwörter", "Tonart", "Bibelstelle", "Liederbuch", "CCLI", "ID"}));
 }

@@ -53,8 +53,8 @@ std::string ReadEverything(const fs::path &file, std::string *values = nullptr) 
         *values += name + "\n";
       for (table.First(); !table.Eof(); table.Next(), ++rows)
         for (const TField &field : table.Fields())
-          if (const AnsiString value = table.AsString(field.Index()); values)
-            *values += value + "\x1F";
+          if (const std::string_view value = table.AsString(field.Index()); values)
+            values->append(value).append("\x1F");
     }
     return std::to_string(rows) + " rows";
   } catch (const EDatabaseError &error) {

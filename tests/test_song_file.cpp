@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <array>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/inotify.h>
@@ -46,20 +47,25 @@ bool MountSmallDisk(const fs::path &folder, std::size_t bytes) {
 
 } // namespace
 
-class SongFileWriting : public testing::Test {
+// Each case runs with every way of publishing: however a file gets its name,
+// what is already under it is treated alike.
+class SongFileWriting : public testing::TestWithParam<TPublishing> {
 protected:
   void SetUp() override { std::ofstream(target) << "old content"; }
+  TWriteOutcome Write(std::string_view content) {
+    return WriteFileReplacing(target, content, TMissingFolder::Fail, GetParam());
+  }
 
   TempDir dir;
   fs::path target = dir.path() / "Song.sng";
 };
 
-TEST_F(SongFileWriting, AFailingWriteNamesTheFileKeepsTheOldOneAndLeavesNoTemporaryFile) {
+TEST_P(SongFileWriting, AFailingWriteNamesTheFileKeepsTheOldOneAndLeavesNoTemporaryFile) {
   const auto writeWithFileSizeLimit = [&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1024, 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
-    std::cerr << ErrorOf([&] { WriteFileReplacing(target, std::string(100000, 'x')); });
+    std::cerr << ErrorOf([&] { Write(std::string(100000, 'x')); });
     std::exit(0);
   };
   EXPECT_EXIT(writeWithFileSizeLimit(), testing::ExitedWithCode(0),
@@ -96,18 +102,18 @@ TEST(SongFileFullDisk, SaysWhichFileAndWhy) {
                 "\n");
 }
 
-TEST_F(SongFileWriting, AReadOnlyFileIsNotReplaced) {
+TEST_P(SongFileWriting, AReadOnlyFileIsNotReplaced) {
   fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_EQ(ErrorOf([&] { WriteFileReplacing(target, "new"); }),
+  EXPECT_EQ(ErrorOf([&] { Write("new"); }),
             "Die Datei '" + target.string() + "' kann nicht angelegt werden: Keine Berechtigung.");
   EXPECT_EQ(ReadBytes(target), "old content");
   EXPECT_EQ(FileNames(dir.path()), Names{"Song.sng"});
 }
 
-TEST_F(SongFileWriting, ADirectoryOfTheNameIsNotReplaced) {
+TEST_P(SongFileWriting, ADirectoryOfTheNameIsNotReplaced) {
   fs::remove(target);
   fs::create_directory(target);
-  EXPECT_EQ(ErrorOf([&] { WriteFileReplacing(target, "new"); }),
+  EXPECT_EQ(ErrorOf([&] { Write("new"); }),
             "Die Datei '" + target.string() + "' kann nicht angelegt werden: Ist ein Verzeichnis.");
   EXPECT_TRUE(fs::is_directory(target));
 }
@@ -166,12 +172,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SongFileModes, testing::Values(
   [](const auto &info) { return info.param.name; });
 
 // A link to a directory or to nothing is replaced like any other link.
-TEST_F(SongFileWriting, ALinkToADirectoryOrToNothingIsReplaced) {
+TEST_P(SongFileWriting, ALinkToADirectoryOrToNothingIsReplaced) {
   for (const fs::path &pointsTo : {dir.path() / "folder", dir.path() / "nowhere"}) {
     fs::remove(target);
     fs::create_directory(dir.path() / "folder");
     fs::create_symlink(pointsTo, target);
-    WriteFileReplacing(target, "new");
+    Write("new");
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_EQ(ReadBytes(target), "new");
     EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
@@ -180,10 +186,10 @@ TEST_F(SongFileWriting, ALinkToADirectoryOrToNothingIsReplaced) {
 }
 
 // A crash can leave the temporary file's name taken; that file is not ours to touch.
-TEST_F(SongFileWriting, ATakenTemporaryNameIsPassedOver) {
+TEST_P(SongFileWriting, ATakenTemporaryNameIsPassedOver) {
   const fs::path leftover = dir.path() / (".tabulift-" + std::to_string(getpid()) + ".tmp");
   std::ofstream(leftover) << "leftover";
-  WriteFileReplacing(target, "new");
+  Write("new");
   EXPECT_EQ(ReadBytes(target), "new");
   EXPECT_EQ(ReadBytes(leftover), "leftover");
   EXPECT_EQ(FileNames(dir.path()).size(), 2u);
@@ -226,7 +232,7 @@ TEST(SongFileFolders, TemporaryFilesOfDeadProcessesAreRemoved) {
 
 // A file that already holds exactly the new bytes is not written: its inode,
 // time stamps and mode stay, also when it is read-only.
-TEST_F(SongFileWriting, AFileHoldingTheSameBytesIsLeftAlone) {
+TEST_P(SongFileWriting, AFileHoldingTheSameBytesIsLeftAlone) {
   std::ofstream(target, std::ios::trunc) << "same";
   const timespec past[2] = {{1000000000, 0}, {1000000000, 0}}; // access and modification, equal: relatime would update
   ASSERT_EQ(utimensat(AT_FDCWD, target.c_str(), past, 0), 0);
@@ -234,7 +240,7 @@ TEST_F(SongFileWriting, AFileHoldingTheSameBytesIsLeftAlone) {
   struct stat before {};
   ASSERT_EQ(stat(target.c_str(), &before), 0);
 
-  EXPECT_EQ(WriteFileReplacing(target, "same"), TWriteOutcome::Unchanged);
+  EXPECT_EQ(Write("same"), TWriteOutcome::Unchanged);
   struct stat after {};
   ASSERT_EQ(stat(target.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
@@ -248,12 +254,12 @@ TEST_F(SongFileWriting, AFileHoldingTheSameBytesIsLeftAlone) {
 
 // Bytes that differ anywhere, or a file longer or shorter by a byte, make a new
 // file that replaces the old one whole.
-TEST_F(SongFileWriting, AFileWithOtherBytesIsReplacedWhole) {
+TEST_P(SongFileWriting, AFileWithOtherBytesIsReplacedWhole) {
   for (const char *old : {"new song!", "new song", "new song!!", "new sonG!", ""}) {
     std::ofstream(target, std::ios::trunc) << old;
     struct stat before {};
     ASSERT_EQ(stat(target.c_str(), &before), 0);
-    EXPECT_EQ(WriteFileReplacing(target, "new song!"), std::string_view(old) == "new song!"
+    EXPECT_EQ(Write("new song!"), std::string_view(old) == "new song!"
                                                           ? TWriteOutcome::Unchanged
                                                           : TWriteOutcome::Written);
     struct stat after {};
@@ -265,25 +271,34 @@ TEST_F(SongFileWriting, AFileWithOtherBytesIsReplacedWhole) {
 }
 
 // A symbolic link is replaced even when what it points to holds the new bytes.
-TEST_F(SongFileWriting, ALinkToAFileWithTheSameBytesIsReplaced) {
+TEST_P(SongFileWriting, ALinkToAFileWithTheSameBytesIsReplaced) {
   const fs::path other = dir.path() / "other";
   std::ofstream(other) << "same";
   fs::remove(target);
   fs::create_symlink(other, target);
-  EXPECT_EQ(WriteFileReplacing(target, "same"), TWriteOutcome::Written);
+  EXPECT_EQ(Write("same"), TWriteOutcome::Written);
   EXPECT_FALSE(fs::is_symlink(target));
   EXPECT_EQ(ReadBytes(target), "same");
   EXPECT_EQ(fs::hard_link_count(other), 1u); // the link's target was not linked or moved
 }
 
 // A named pipe under the name neither holds the run nor is read: it is replaced.
-TEST_F(SongFileWriting, ANamedPipeIsReplaced) {
+TEST_P(SongFileWriting, ANamedPipeIsReplaced) {
   fs::remove(target);
   ASSERT_EQ(mkfifo(target.c_str(), 0666), 0);
-  EXPECT_EQ(WriteFileReplacing(target, "new"), TWriteOutcome::Written);
+  EXPECT_EQ(Write("new"), TWriteOutcome::Written);
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
   EXPECT_EQ(ReadBytes(target), "new");
 }
+
+std::string PublishingName(const testing::TestParamInfo<TPublishing> &info) {
+  constexpr std::array<const char *, 3> kNames = {"Unnamed", "UnnamedFirst", "TemporaryName"};
+  return kNames[static_cast<std::size_t>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Publishing, SongFileWriting,
+                         testing::Values(TPublishing::Unnamed, TPublishing::UnnamedFirst, TPublishing::TemporaryName),
+                         PublishingName);
 
 // How a new file gets its name, watched in the folder's events: the unnamed
 // way shows only the final name; the temporary name (also the way where the
@@ -332,6 +347,7 @@ TEST_P(SongFilePublishing, GivesANewFileItsNameOnlyWhenComplete) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SongFilePublishing, testing::Values(
   PublishingCase{"Unnamed", TPublishing::Unnamed, {"created Lied.sng"}},
+  PublishingCase{"UnnamedFirst", TPublishing::UnnamedFirst, {"created Lied.sng"}},
   PublishingCase{"TemporaryName", TPublishing::TemporaryName,
                  {"created .tabulift-PID.tmp", "moved to Lied.sng"}}),
   [](const auto &info) { return info.param.name; });

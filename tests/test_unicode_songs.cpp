@@ -4,6 +4,7 @@
 // named by the rule of its encoding; --encoding overrides the choice.
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "tests/CliRun.h"
@@ -136,4 +137,41 @@ TEST(UnicodeSongs, RowsShowTheRealCharacters) {
   EXPECT_TRUE(run.Out.starts_with("ID\tTitel\tText\tCopyright\tTonart\tLiedtext\n"
                                   "1\tГосподь – пастырь мой\tПсалом 22\t\\N\tD-Dur\t[Куплет 1]\\r\\nГосподь"))
       << run.Out;
+}
+
+namespace {
+
+// lieder-unicode.mdb with the columns Titel and Text renamed in the table's
+// definition to "Титул" and "Стих" (names of the same length in UTF-16, where
+// the definition keeps them): no Access writer here to make such a file.
+fs::path DatabaseWithCyrillicColumns(const fs::path &folder) {
+  std::string bytes = ReadBytes(kDatabase);
+  const auto rename = [&bytes](std::u16string_view from, std::u16string_view to) {
+    const std::string_view old(reinterpret_cast<const char *>(from.data()), 2 * from.size());
+    const std::size_t at = bytes.find(old); // the first is the table definition's
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, old.size(), reinterpret_cast<const char *>(to.data()), 2 * to.size());
+  };
+  rename(u"Titel", u"Титул");
+  rename(u"Text", u"Стих");
+  const fs::path file = folder / "kyrillische-spalten.mdb";
+  std::ofstream(file, std::ios::binary) << bytes;
+  return file;
+}
+
+} // namespace
+
+TEST(UnicodeSongs, ColumnNamesKeepTheirCharactersAndMatchInAnyLetterCase) {
+  TempDir dir;
+  const fs::path database = DatabaseWithCyrillicColumns(dir.path());
+  const TCliRun columns = RunCli({"columns", database.string(), "Lieder"});
+  EXPECT_EQ(columns.Out, "ID\tnumber\tquickfind\nТитул\ttext\nСтих\ttext\nCopyright\ttext\tcopyright\n"
+                         "Tonart\ttext\tkey\nLiedtext\tmemo\ttext, author\n");
+
+  const fs::path songs = dir.path() / "songs";
+  const TCliRun convert = RunCli({"convert", database.string(), "Lieder", songs.string(), "--map", "title=титул",
+                                  "--map", "author=СТИХ"});
+  EXPECT_EQ(convert.ExitCode, 0) << convert.Err;
+  EXPECT_TRUE(ReadBytes(songs / "Господь  пастырь мой.sng")
+                  .starts_with(std::string(kByteOrderMark) + "#Title=Господь – пастырь мой\r\n#Author=Псалом 22\r\n"));
 }

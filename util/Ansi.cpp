@@ -4,20 +4,21 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <stdexcept>
-#include <type_traits>
+
+#include "util/Unicode.h"
 
 namespace {
 
-enum Direction { kUtf8ToAnsi, kUtf16ToAnsi, kAnsiToUtf8, kAnsiToUtf16, kDirectionCount };
+enum Direction { kUtf8ToAnsi, kAnsiToUtf8, kDirectionCount };
 
 // iconv's names of the target and the source, by direction.
 constexpr std::array<std::pair<const char *, const char *>, kDirectionCount> kCodes = {{
     {"WINDOWS-1252", "UTF-8"},
-    {"WINDOWS-1252", "UTF-16LE"},
     {"UTF-8", "WINDOWS-1252"},
-    {"UTF-16LE", "WINDOWS-1252"},
 }};
 
 // The five bytes that Windows-1252 leaves undefined; Windows maps each to the C1
@@ -50,9 +51,9 @@ iconv_t Converter(Direction direction) {
   return handle;
 }
 
-template <typename Out> struct Unconvertible {
-  std::size_t inputBytes; // how much input to pass over
-  Out replacement;        // what to write for it
+struct Unconvertible {
+  std::size_t inputBytes;  // how much input to pass over
+  std::string replacement; // what to write for it
 };
 
 // POSIX's iconv takes its input as char **, win-iconv's as const char **;
@@ -65,24 +66,22 @@ struct IconvInput {
 
 // Converts with iconv; where iconv stops at input the target lacks (or that is
 // malformed), `onError` says what to skip and write, and conversion goes on.
-template <typename Out, typename OnError>
-Out Convert(Direction direction, const char *in, std::size_t inBytes, OnError onError) {
+std::string Convert(Direction direction, std::string_view in, Unconvertible (*onError)(const unsigned char *, std::size_t)) {
   iconv_t cd = Converter(direction);
-  using Unit = typename Out::value_type;
-  Out out;
-  out.reserve(inBytes);
-  char *src = const_cast<char *>(in);
-  std::size_t srcLeft = inBytes;
+  std::string out;
+  out.reserve(in.size());
+  char *src = const_cast<char *>(in.data());
+  std::size_t srcLeft = in.size();
   char buffer[4096];
   while (srcLeft > 0) {
     char *dst = buffer;
     std::size_t dstLeft = sizeof buffer;
     const std::size_t rc = iconv(cd, IconvInput{&src}, &srcLeft, &dst, &dstLeft);
     const int error = errno;
-    out.append(reinterpret_cast<const Unit *>(buffer), (dst - buffer) / sizeof(Unit));
+    out.append(buffer, static_cast<std::size_t>(dst - buffer));
     if (rc != static_cast<std::size_t>(-1) || error == E2BIG)
       continue;
-    const Unconvertible<Out> skip = onError(reinterpret_cast<const unsigned char *>(src), srcLeft);
+    const Unconvertible skip = onError(reinterpret_cast<const unsigned char *>(src), srcLeft);
     src += skip.inputBytes;
     srcLeft -= skip.inputBytes;
     out.append(skip.replacement);
@@ -90,7 +89,7 @@ Out Convert(Direction direction, const char *in, std::size_t inBytes, OnError on
   return out;
 }
 
-Unconvertible<std::string> FromUtf8Error(const unsigned char *at, std::size_t left) {
+Unconvertible FromUtf8Error(const unsigned char *at, std::size_t left) {
   if (left >= 2 && at[0] == 0xC2 && IsUndefinedAnsiByte(at[1]))
     return {2, std::string(1, static_cast<char>(at[1]))};
   // One "?" per character: the lead byte and the continuation bytes that follow it.
@@ -101,32 +100,44 @@ Unconvertible<std::string> FromUtf8Error(const unsigned char *at, std::size_t le
   return {length, "?"};
 }
 
-Unconvertible<std::string> FromUtf16Error(const unsigned char *at, std::size_t left) {
-  const unsigned unit = at[0] | (left >= 2 ? at[1] << 8 : 0);
-  if (IsUndefinedAnsiByte(unit))
-    return {2, std::string(1, static_cast<char>(unit))};
-  const bool surrogatePair = unit >= 0xD800 && unit < 0xDC00 && left >= 4;
-  return {surrogatePair ? 4u : left < 2 ? left : 2u, "?"};
-}
-
-Unconvertible<std::string> FromAnsiToUtf8Error(const unsigned char *at, std::size_t) {
+Unconvertible FromAnsiToUtf8Error(const unsigned char *at, std::size_t) {
   // The C1 control U+0080 to U+009F takes two bytes in UTF-8.
   return {1, IsUndefinedAnsiByte(*at) ? std::string{'\xC2', static_cast<char>(*at)} : std::string("?")};
 }
 
-Unconvertible<std::u16string> FromAnsiToUtf16Error(const unsigned char *at, std::size_t) {
-  return {1, std::u16string(1, IsUndefinedAnsiByte(*at) ? char16_t(*at) : u'?')};
+// How many bytes at the start of the text are ASCII, eight at a time: every
+// song passes through here whole, and most of its bytes are ASCII.
+std::size_t AsciiRunLength(std::string_view text) {
+  std::size_t length = 0;
+  for (std::uint64_t word; length + sizeof word <= text.size(); length += sizeof word) {
+    std::memcpy(&word, text.data() + length, sizeof word);
+    if (word & 0x8080808080808080u)
+      break;
+  }
+  while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80)
+    ++length;
+  return length;
 }
 
-// Most song text is plain ASCII, which is the same in every one of these
-// encodings: it is copied unit by unit, without iconv.
-template <typename Unit> bool IsAscii(std::basic_string_view<Unit> text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](Unit unit) { return static_cast<std::make_unsigned_t<Unit>>(unit) < 0x80; });
-}
+// Most song text is plain ASCII, which is the same in both encodings: it is
+// copied as it is, without iconv.
+bool IsAscii(std::string_view text) { return AsciiRunLength(text) == text.size(); }
 
-template <typename Out, typename In> Out CopyAscii(std::basic_string_view<In> text) {
-  return Out(text.begin(), text.end());
+// The byte standing for a character in Windows-1252, if one does. 0xA0-0xFF
+// are the characters of those numbers; what 0x80-0x9F stand for, iconv tells.
+std::optional<char> AnsiByteOf(char32_t c) {
+  static const std::array<char32_t, 0x20> kHighBytes = [] {
+    std::array<char32_t, 0x20> characters{};
+    for (unsigned b = 0x80; b < 0xA0; ++b)
+      characters[b - 0x80] = DecodeUtf8(AnsiToUtf8(std::string(1, static_cast<char>(b)))).at(0);
+    return characters;
+  }();
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+    return static_cast<char>(c);
+  const auto found = std::find(kHighBytes.begin(), kHighBytes.end(), c);
+  if (found == kHighBytes.end())
+    return std::nullopt;
+  return static_cast<char>(0x80 + (found - kHighBytes.begin()));
 }
 
 } // namespace
@@ -134,43 +145,30 @@ template <typename Out, typename In> Out CopyAscii(std::basic_string_view<In> te
 AnsiString Utf8ToAnsi(std::string_view utf8) {
   if (IsAscii(utf8))
     return AnsiString(utf8);
-  return Convert<std::string>(kUtf8ToAnsi, utf8.data(), utf8.size(), FromUtf8Error);
+  return Convert(kUtf8ToAnsi, utf8, FromUtf8Error);
 }
 
 std::optional<AnsiString> Utf8ToAnsiExact(std::string_view utf8) {
-  if (IsAscii(utf8))
-    return AnsiString(utf8);
-  bool exact = true;
-  AnsiString ansi = Convert<std::string>(kUtf8ToAnsi, utf8.data(), utf8.size(),
-                                         [&exact](const unsigned char *at, std::size_t left) {
-                                           Unconvertible<std::string> skip = FromUtf8Error(at, left);
-                                           if (skip.replacement != "?")
-                                             return skip;
-                                           exact = false;
-                                           return Unconvertible<std::string>{left, ""}; // the rest is moot
-                                         });
-  if (!exact)
-    return std::nullopt;
+  AnsiString ansi;
+  ansi.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t ascii = AsciiRunLength(utf8.substr(at));
+    ansi.append(utf8.substr(at, ascii));
+    at += ascii;
+    if (at == utf8.size())
+      break;
+    const std::optional<char> byte = AnsiByteOf(NextCharacter(utf8, at));
+    if (!byte)
+      return std::nullopt;
+    ansi.push_back(*byte);
+  }
   return ansi;
-}
-
-AnsiString Utf16ToAnsi(std::u16string_view utf16) {
-  if (IsAscii(utf16))
-    return CopyAscii<std::string>(utf16);
-  return Convert<std::string>(kUtf16ToAnsi, reinterpret_cast<const char *>(utf16.data()),
-                              utf16.size() * sizeof(char16_t), FromUtf16Error);
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {
   if (IsAscii(ansi))
     return std::string(ansi);
-  return Convert<std::string>(kAnsiToUtf8, ansi.data(), ansi.size(), FromAnsiToUtf8Error);
-}
-
-std::u16string AnsiToUtf16(std::string_view ansi) {
-  if (IsAscii(ansi))
-    return CopyAscii<std::u16string>(ansi);
-  return Convert<std::u16string>(kAnsiToUtf16, ansi.data(), ansi.size(), FromAnsiToUtf16Error);
+  return Convert(kAnsiToUtf8, ansi, FromAnsiToUtf8Error);
 }
 
 char AnsiUpperChar(char c) {

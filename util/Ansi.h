@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// 8-bit text of the system is Windows-1252 ("ANSI"); these functions convert it at
-// the borders where UTF-8 (libmdb, file names) or UTF-16 (Qt) meet it.
+// Windows-1252 ("ANSI"), the 8-bit text of the original and of most song
+// files: conversion from and to UTF-8, the text every value travels as.
 
 #include <optional>
 #include <string>
@@ -14,10 +14,8 @@ AnsiString Utf8ToAnsi(std::string_view utf8);
 // The text in Windows-1252 when that holds every character of it (and the
 // text is well-formed UTF-8), else nothing.
 std::optional<AnsiString> Utf8ToAnsiExact(std::string_view utf8);
-AnsiString Utf16ToAnsi(std::u16string_view utf16);
 
 std::string AnsiToUtf8(std::string_view ansi);
-std::u16string AnsiToUtf16(std::string_view ansi);
 
 // Upper-casing and case-insensitive comparison as the Windows-1252 locale does them
 // (letters with diacritics included, "ß" has no capital form in one byte).

@@ -43,3 +43,7 @@ Utf8String SimpleCaseFold(std::string_view utf8) {
     AppendUtf8(folded, SimpleCaseFold(NextCharacter(utf8, at)));
   return folded;
 }
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+  return a == b || SimpleCaseFold(a) == SimpleCaseFold(b);
+}

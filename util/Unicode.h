@@ -29,5 +29,9 @@ bool IsLetterOrDigit(char32_t c);
 char32_t SimpleCaseFold(char32_t c);
 Utf8String SimpleCaseFold(std::string_view utf8);
 
+// Whether two texts are equal with letter case ignored, as Access compares the
+// names of tables and columns.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+
 char32_t UpperCase(char32_t c);
 char32_t LowerCase(char32_t c);

@@ -29,7 +29,7 @@ void TADOConnection::Open() {
 
 void TADOConnection::Close() { FDatabase.reset(); }
 
-void TADOConnection::GetTableNames(std::vector<AnsiString> &list) {
+void TADOConnection::GetTableNames(std::vector<Utf8String> &list) {
   list = Database().TableNames();
 }
 

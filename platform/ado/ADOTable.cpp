@@ -12,7 +12,7 @@ TADOTable::~TADOTable() = default;
 
 // A message names the table once it has one, else the component.
 void TADOTable::Fail(const std::string &message) const {
-  throw EDatabaseError((FTableName.empty() ? FName : "Tabelle " + Quoted(AnsiToUtf8(FTableName))) + ": " + message);
+  throw EDatabaseError((FTableName.empty() ? FName : "Tabelle " + Quoted(FTableName)) + ": " + message);
 }
 
 void TADOTable::CheckActive() const {
@@ -100,7 +100,7 @@ void TADOTable::Close() {
 
 const TField *TADOTable::FindField(std::string_view fieldName) const {
   for (const TField &field : FFields)
-    if (AnsiSameText(field.FieldName(), fieldName))
+    if (SameTextIgnoringCase(field.FieldName(), fieldName))
       return &field;
   return nullptr;
 }
@@ -108,7 +108,7 @@ const TField *TADOTable::FindField(std::string_view fieldName) const {
 const TField &TADOTable::FieldByName(std::string_view fieldName) const {
   if (const TField *field = FindField(fieldName))
     return *field;
-  Fail("Spalte " + Quoted(AnsiToUtf8(fieldName)) + " nicht gefunden.");
+  Fail("Spalte " + Quoted(fieldName) + " nicht gefunden.");
 }
 
 void TADOTable::First() {
@@ -162,15 +162,15 @@ bool TADOTable::IsNull(int fieldIndex) const {
   return FSnapshot.IsNull(FRecord, static_cast<std::size_t>(fieldIndex));
 }
 
-Utf8String TADOTable::AsString(int fieldIndex) const {
+std::string_view TADOTable::AsString(int fieldIndex) const {
   CheckField(fieldIndex);
   CheckRecord();
   if (FCursorType != TCursorType::ctStatic)
     return FRows->Value(fieldIndex);
   if (FSnapshot.IsCut(FRecord, static_cast<std::size_t>(fieldIndex)))
-    Fail("Die Spalte " + Quoted(AnsiToUtf8(FFields[fieldIndex].FieldName())) + " von Zeile " +
-         std::to_string(FRecord + 1) + " ist nur gek\xC3\xBCrzt geladen, f\xC3\xBCr die Anzeige.");
-  return Utf8String(FSnapshot.Cell(FRecord, static_cast<std::size_t>(fieldIndex)));
+    Fail("Die Spalte " + Quoted(FFields[fieldIndex].FieldName()) + " von Zeile " +
+         std::to_string(FRecord + 1) + " ist nur gekürzt geladen, für die Anzeige.");
+  return FSnapshot.Cell(FRecord, static_cast<std::size_t>(fieldIndex));
 }
 
 std::string_view TADOTable::Cell(int record, int fieldIndex) const {

@@ -24,16 +24,16 @@ enum class TCursorType { ctOpenForwardOnly, ctStatic };
 
 class TField {
 public:
-  TField(AnsiString fieldName, int index, TFieldType dataType)
+  TField(Utf8String fieldName, int index, TFieldType dataType)
       : FFieldName(std::move(fieldName)), FIndex(index), FDataType(dataType) {}
 
-  const AnsiString &FieldName() const { return FFieldName; }
+  const Utf8String &FieldName() const { return FFieldName; }
   int Index() const { return FIndex; } // position in the table, from 0
   TFieldType DataType() const { return FDataType; }
   bool IsMemo() const { return FDataType == TFieldType::ftMemo; } // long 8-bit text
 
 private:
-  AnsiString FFieldName;
+  Utf8String FFieldName;
   int FIndex;
   TFieldType FDataType;
 };
@@ -50,7 +50,7 @@ public:
   void SetConnection(TADOConnection *connection) { FConnection = connection; }
   // Table name and cursor type can change only while the table is closed.
   void SetTableName(std::string_view tableName);
-  const AnsiString &TableName() const { return FTableName; } // for tests: a name set stays while open
+  const Utf8String &TableName() const { return FTableName; } // for tests: a name set stays while open
   void SetCursorType(TCursorType cursorType);
   TCursorType CursorType() const { return FCursorType; }
   // ctStatic keeps at most this many bytes of each value, for a grid that shows
@@ -86,8 +86,9 @@ public:
   // its reading, naming the table and the file); empty when it holds them all.
   const std::string &Incomplete() const { return FIncomplete; }
 
-  // The value of a field of the current row as Windows-1252 text (DB.h).
-  Utf8String AsString(int fieldIndex) const;
+  // The value of a field of the current row as UTF-8 text (DB.h), valid until
+  // the cursor moves or closes: a run reads each value once, so it is not copied.
+  std::string_view AsString(int fieldIndex) const;
   // Whether that value is NULL (AsString gives the empty text for it).
   bool IsNull(int fieldIndex) const;
 
@@ -105,7 +106,7 @@ private:
 
   std::string FName;
   TADOConnection *FConnection = nullptr;
-  AnsiString FTableName;
+  Utf8String FTableName;
   TCursorType FCursorType = TCursorType::ctStatic;
   bool FActive = false;
   std::vector<TField> FFields;

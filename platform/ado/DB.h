@@ -8,7 +8,7 @@
 
 // The kind of a column. The text each kind gives for a value (never dependent
 // on the machine's locale; NULL always gives the empty text):
-//   ftString, ftMemo   the text in Windows-1252, characters it lacks as "?"
+//   ftString, ftMemo   the text in UTF-8, every character as stored
 //   ftBoolean          "True" or "False"
 //   ftInteger          decimal digits, "-" for negatives
 //   ftFloat            the shortest decimal that reads back as the same number,

@@ -12,8 +12,6 @@ namespace {
 // The jobs, as their first argument names them.
 constexpr std::string_view kTableNames = "tables"; // then the file
 constexpr std::string_view kRows = "rows";         // then the file and the table
-// Arguments are UTF-8 on every system (a Windows command line is UTF-16, which
-// holds no stray Windows-1252 byte), so the table's name travels as UTF-8.
 
 // What a reader may allocate: whole values of the file, several times over as
 // they are converted, and libmdb's own buffers besides.
@@ -42,7 +40,7 @@ TReaderMessage RowsHeader(const TMdbRows &rows) {
   return header;
 }
 
-void SendRows(const fs::path &fileName, const AnsiString &tableName, TReaderChannel &channel) {
+void SendRows(const fs::path &fileName, const Utf8String &tableName, TReaderChannel &channel) {
   const TMdbDatabase database(fileName);
   const std::unique_ptr<TMdbRows> rows = database.OpenRows(tableName);
   channel.Send(RowsHeader(*rows));
@@ -65,7 +63,7 @@ void RunReaderJob(TReaderChannel &channel, const std::vector<std::string> &argum
   if (arguments.size() == 2 && arguments[0] == kTableNames)
     channel.Send(TMdbDatabase(Utf8Path(arguments[1])).TableNames());
   else if (arguments.size() == 3 && arguments[0] == kRows)
-    SendRows(Utf8Path(arguments[1]), Utf8ToAnsi(arguments[2]), channel);
+    SendRows(Utf8Path(arguments[1]), arguments[2], channel);
   else
     throw std::invalid_argument("no such job");
 }
@@ -82,11 +80,11 @@ std::unique_ptr<TIsolatedRows> TIsolatedDatabase::OpenRows(std::string_view tabl
 }
 
 TIsolatedRows::TIsolatedRows(const fs::path &fileName, std::string_view tableName)
-    : FReader("Die Tabelle " + Quoted(AnsiToUtf8(tableName)) + " in " + Quoted(Utf8Of(fileName)),
-              {std::string(kRows), Utf8Of(fileName), AnsiToUtf8(tableName)}, LimitsFor(fileName)) {
+    : FReader("Die Tabelle " + Quoted(tableName) + " in " + Quoted(Utf8Of(fileName)),
+              {std::string(kRows), Utf8Of(fileName), std::string(tableName)}, LimitsFor(fileName)) {
   const std::optional<TReaderMessage> header = FReader.Receive();
   if (!header || header->empty())
-    throw EDatabaseError("Die Tabelle " + Quoted(AnsiToUtf8(tableName)) + " in " + Quoted(Utf8Of(fileName)) +
+    throw EDatabaseError("Die Tabelle " + Quoted(tableName) + " in " + Quoted(Utf8Of(fileName)) +
                          " kann nicht gelesen werden.");
   FRowCount = Number(header->front());
   for (std::size_t i = 1; i + 1 < header->size(); i += 2)

@@ -29,12 +29,12 @@ public:
   // file when it is missing, unreadable, not an Access database or damaged.
   explicit TIsolatedDatabase(const std::filesystem::path &fileName);
 
-  const std::vector<AnsiString> &TableNames() const { return FTableNames; }
+  const std::vector<Utf8String> &TableNames() const { return FTableNames; }
   std::unique_ptr<TIsolatedRows> OpenRows(std::string_view tableName) const;
 
 private:
   std::filesystem::path FFileName;
-  std::vector<AnsiString> FTableNames;
+  std::vector<Utf8String> FTableNames;
 };
 
 // A forward-only reader, as TMdbRows.

@@ -63,9 +63,7 @@ Handle CloneHandle(MdbHandle *mdb) {
   return clone;
 }
 
-bool SameName(std::string_view utf8Name, std::string_view ansiName) {
-  return AnsiSameText(Utf8ToAnsi(utf8Name), ansiName);
-}
+bool SameName(std::string_view a, std::string_view b) { return SameTextIgnoringCase(a, b); }
 
 std::string Taken(char *text) {
   std::string taken = text ? text : "";
@@ -103,8 +101,10 @@ struct EDamagedRow {};
 // three UTF-8 bytes.
 std::string StoredText(MdbHandle *mdb, std::string_view stored) {
   thread_local std::string buffer;
-  buffer.resize(3 * stored.size() + 16);
-  const int size = mdb_unicode2ascii(mdb, stored.data(), stored.size(), buffer.data(), buffer.size());
+  const std::size_t room = 3 * stored.size() + 16;
+  if (buffer.size() < room) // never shrunk: growing again would clear the bytes each time
+    buffer.resize(room);
+  const int size = mdb_unicode2ascii(mdb, stored.data(), stored.size(), buffer.data(), room);
   return buffer.substr(0, static_cast<std::size_t>(std::max(size, 0)));
 }
 
@@ -445,10 +445,10 @@ const std::vector<TQueryPart> &PartsOf(const QueryParts &parts, const MdbCatalog
   return found == parts.end() ? none : found->second;
 }
 
-void SortByName(std::vector<AnsiString> &names) {
-  std::sort(names.begin(), names.end(), [](const AnsiString &a, const AnsiString &b) {
-    const AnsiString upperA = AnsiUpperCase(a), upperB = AnsiUpperCase(b);
-    return upperA != upperB ? upperA < upperB : a < b;
+void SortByName(std::vector<Utf8String> &names) {
+  std::sort(names.begin(), names.end(), [](const Utf8String &a, const Utf8String &b) {
+    const Utf8String foldedA = SimpleCaseFold(a), foldedB = SimpleCaseFold(b);
+    return foldedA != foldedB ? foldedA < foldedB : a < b;
   });
 }
 
@@ -496,7 +496,7 @@ struct TMdbRows::Impl {
 
   void AddColumn(MdbColumn *column) {
     sourceColumns.push_back(column);
-    columns.push_back({Utf8ToAnsi(column->name), FieldTypeOf(column)});
+    columns.push_back({column->name, FieldTypeOf(column)});
   }
 };
 
@@ -537,15 +537,15 @@ TMdbDatabase::TMdbDatabase(const fs::path &fileName) : d(std::make_unique<Impl>(
 
 TMdbDatabase::~TMdbDatabase() = default;
 
-std::vector<AnsiString> TMdbDatabase::TableNames() const {
+std::vector<Utf8String> TMdbDatabase::TableNames() const {
   const QueryParts queries = d->Queries();
-  std::vector<AnsiString> tables, views;
+  std::vector<Utf8String> tables, views;
   for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
     MdbCatalogEntry *entry = EntryAt(d->mdb.get(), i);
     if (IsUserTable(entry))
-      tables.push_back(Utf8ToAnsi(entry->object_name));
+      tables.push_back(entry->object_name);
     else if (d->IsView(entry, queries))
-      views.push_back(Utf8ToAnsi(entry->object_name));
+      views.push_back(entry->object_name);
   }
   SortByName(tables);
   SortByName(views);
@@ -557,8 +557,8 @@ std::unique_ptr<TMdbRows> TMdbDatabase::OpenRows(std::string_view tableName) con
   const QueryParts queries = d->Queries();
   const int index = d->Find(tableName, queries);
   if (index < 0) {
-    QuerySql(AnsiToUtf8(tableName)); // a query that is no view says why it cannot be read
-    throw EDatabaseError("Die Tabelle oder Abfrage " + Quoted(AnsiToUtf8(tableName)) + " wurde in " +
+    QuerySql(tableName); // a query that is no view says why it cannot be read
+    throw EDatabaseError("Die Tabelle oder Abfrage " + Quoted(tableName) + " wurde in " +
                          Quoted(d->fileName) + " nicht gefunden.");
   }
 
@@ -593,9 +593,8 @@ bool TMdbDatabase::HasTable(std::string_view tableName) const {
   return false;
 }
 
-std::string TMdbDatabase::QuerySql(std::string_view utf8Name) const {
+std::string TMdbDatabase::QuerySql(std::string_view name) const {
   const QueryParts queries = d->Queries();
-  const AnsiString name = Utf8ToAnsi(utf8Name);
   for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
     MdbCatalogEntry *entry = EntryAt(d->mdb.get(), i);
     if (entry->object_type != MDB_QUERY || !SameName(entry->object_name, name))

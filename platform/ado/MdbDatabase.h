@@ -26,7 +26,7 @@ public:
 
   // The user tables, then the views (saved select queries without parameters),
   // each sorted by name; no system, hidden ("~") or linked tables.
-  std::vector<AnsiString> TableNames() const;
+  std::vector<Utf8String> TableNames() const;
 
   // The rows of the table or view of that name (letter case ignored), read
   // from its first row on. Raises EDatabaseError naming the table when there is
@@ -47,7 +47,7 @@ private:
 };
 
 struct TMdbColumn {
-  AnsiString Name;
+  Utf8String Name;
   TFieldType DataType;
 };
 

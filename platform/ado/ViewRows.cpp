@@ -118,7 +118,7 @@ class TTableReader final : public TSqlTableReader {
 public:
   explicit TTableReader(std::unique_ptr<TMdbRows> rows) : FRows(std::move(rows)) {
     for (const TMdbColumn &column : FRows->Columns())
-      FColumns.push_back({AnsiToUtf8(column.Name), SqlTypeOf(column.DataType)});
+      FColumns.push_back({column.Name, SqlTypeOf(column.DataType)});
   }
   const std::vector<TSqlColumn> &Columns() const override { return FColumns; }
   bool Next() override { return FRows->Next(); }
@@ -140,10 +140,9 @@ public:
   std::string QuerySql(std::string_view name) override { return FDatabase.QuerySql(name); }
 
   std::unique_ptr<TSqlTableReader> OpenTable(std::string_view name) override {
-    const AnsiString ansiName = Utf8ToAnsi(name);
-    if (!FDatabase.HasTable(ansiName))
+    if (!FDatabase.HasTable(name))
       return nullptr;
-    return std::make_unique<TTableReader>(FDatabase.OpenRows(ansiName));
+    return std::make_unique<TTableReader>(FDatabase.OpenRows(name));
   }
 
 private:
@@ -166,7 +165,7 @@ TViewRows::TViewRows(TSqlCatalog &catalog, std::string_view viewName) {
     throw EDatabaseError(error.what());
   }
   for (const TSqlColumn &column : FQuery->Columns())
-    FColumns.push_back({Utf8ToAnsi(column.Name), FieldTypeOf(column.Type)});
+    FColumns.push_back({column.Name, FieldTypeOf(column.Type)});
 }
 
 TViewRows::~TViewRows() = default;
