@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build of tabulift-cli: cross-built with mingw-w64 into
 # build-windows/, its tests run under wine, packed as
-# build-windows/tabulift-cli-<version>-win64.zip. Run by test.sh after the
+# build-windows/tabulift/tabulift-cli-<version>-win64.zip. Run by test.sh after the
 # Linux build (the end-to-end test compares with its output).
 #   scripts/build-windows.sh           build, test, pack
 #   scripts/build-windows.sh --no-test build and pack only
@@ -52,8 +52,8 @@ build_libmdb() {
       CC="$host-gcc-posix" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" LIBS="-liconv" >/dev/null
     make -j2 -C src/libmdb >/dev/null
     make -C src/libmdb install >/dev/null
-    make install-pkgconfigDATA install-includeHEADERS >/dev/null 2>&1 || true
     make -C include install >/dev/null
+    make install-pkgconfigDATA >/dev/null
   )
   mark_built libmdb
 }
@@ -76,7 +76,8 @@ prepare_wine() {
   wineboot --init >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 1 /f >/dev/null 2>&1
-  wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
+  wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 ||
+    true # a prefix without the value needs no deleting
   wineserver -w
   mark_built wine
 }
@@ -98,7 +99,7 @@ write_unicode_tables() {
 # the script ends: started by a test, they would hold on to the output pipe
 # CTest reads, and CTest would wait seconds for each test's end.
 start_wine() {
-  wineserver -p </dev/null >/dev/null 2>&1
+  wineserver -p </dev/null >/dev/null 2>&1 || true # one that runs already serves as well
   trap 'wineserver -k 2>/dev/null' EXIT
   wine cmd /c exit </dev/null >/dev/null 2>&1
 }

@@ -11,6 +11,7 @@
 #include "tests/SongFiles.h"
 #include "tests/TempDir.h"
 #include "util/Ansi.h"
+#include "util/Utf8Path.h"
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
@@ -172,6 +173,6 @@ TEST(UnicodeSongs, ColumnNamesKeepTheirCharactersAndMatchInAnyLetterCase) {
   const TCliRun convert = RunCli({"convert", database.string(), "Lieder", songs.string(), "--map", "title=титул",
                                   "--map", "author=СТИХ"});
   EXPECT_EQ(convert.ExitCode, 0) << convert.Err;
-  EXPECT_TRUE(ReadBytes(songs / "Господь  пастырь мой.sng")
+  EXPECT_TRUE(ReadBytes(songs / Utf8Path("Господь  пастырь мой.sng"))
                   .starts_with(std::string(kByteOrderMark) + "#Title=Господь – пастырь мой\r\n#Author=Псалом 22\r\n"));
 }
