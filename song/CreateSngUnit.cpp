@@ -61,9 +61,18 @@ bool IsUnicodeNameCharacter(char32_t c) { return c == U' ' || IsLetterOrDigit(c)
 
 Utf8String FileNameFrom(std::string_view title, bool (*keeps)(char32_t)) {
   Utf8String name;
-  for (std::size_t at = 0; at < title.size();)
-    if (const char32_t c = NextCharacter(title, at); keeps(c))
-      AppendUtf8(name, c);
+  name.reserve(title.size());
+  for (std::size_t at = 0; at < title.size();) {
+    if (const char ascii = title[at]; static_cast<unsigned char>(ascii) < 0x80) { // most characters of a title
+      if (keeps(static_cast<char32_t>(ascii)))
+        name.push_back(ascii);
+      ++at;
+      continue;
+    }
+    const std::size_t start = at;
+    if (keeps(NextCharacter(title, at)))
+      name.append(title.substr(start, at - start)); // a kept character is well-formed: its bytes as they are
+  }
   return name;
 }
 
@@ -148,7 +157,7 @@ TSongFileBytes TSimpleSNG::Encoded() {
 }
 
 fs::path SongFileName(std::string_view fileTitle, std::string_view nameSuffix) {
-  return Utf8Path(SongFileStem(fileTitle, nameSuffix) + ".sng");
+  return Utf8Path(SongFileStem(fileTitle, nameSuffix).append(".sng"));
 }
 
 Utf8String SongFileStem(std::string_view fileTitle, std::string_view nameSuffix) {
@@ -178,6 +187,8 @@ std::string TSimpleSNG::FileContent() const {
 std::pair<std::string, bool> TSimpleSNG::EncodedContent() const {
   Utf8String content = FileContent();
   if (FEncoding != TSongEncoding::Utf8) {
+    if (IsAscii(content)) // the same bytes in both encodings
+      return {std::move(content), false};
     if (std::optional<AnsiString> ansi = Utf8ToAnsiExact(content))
       return {std::move(*ansi), false};
     if (FEncoding == TSongEncoding::Windows1252)

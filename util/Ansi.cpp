@@ -119,10 +119,6 @@ std::size_t AsciiRunLength(std::string_view text) {
   return length;
 }
 
-// Most song text is plain ASCII, which is the same in both encodings: it is
-// copied as it is, without iconv.
-bool IsAscii(std::string_view text) { return AsciiRunLength(text) == text.size(); }
-
 // The byte standing for a character in Windows-1252, if one does. 0xA0-0xFF
 // are the characters of those numbers; what 0x80-0x9F stand for, iconv tells.
 std::optional<char> AnsiByteOf(char32_t c) {
@@ -141,6 +137,10 @@ std::optional<char> AnsiByteOf(char32_t c) {
 }
 
 } // namespace
+
+// Most song text is plain ASCII, which is the same in both encodings: it is
+// copied as it is, without iconv.
+bool IsAscii(std::string_view text) { return AsciiRunLength(text) == text.size(); }
 
 AnsiString Utf8ToAnsi(std::string_view utf8) {
   if (IsAscii(utf8))

@@ -9,6 +9,9 @@
 
 using AnsiString = std::string;
 
+// Whether the text is ASCII, and so the same bytes in UTF-8 and Windows-1252.
+bool IsAscii(std::string_view text);
+
 // A character that Windows-1252 lacks becomes "?".
 AnsiString Utf8ToAnsi(std::string_view utf8);
 // The text in Windows-1252 when that holds every character of it (and the

@@ -3,7 +3,6 @@
 // themselves are UnicodeIcu.cpp's (POSIX) or UnicodeWindows.cpp's.
 #include "util/Unicode.h"
 
-#include <algorithm>
 
 std::u32string DecodeUtf8(std::string_view utf8) {
   std::u32string out;
@@ -31,16 +30,16 @@ Utf8String WellFormedUtf8(std::string_view utf8) {
 }
 
 Utf8String SimpleCaseFold(std::string_view utf8) {
-  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   Utf8String folded;
   folded.reserve(utf8.size());
-  if (ascii) { // most names: no decoding needed
-    for (const char c : utf8)
+  for (std::size_t at = 0; at < utf8.size();) {
+    if (const char c = utf8[at]; static_cast<unsigned char>(c) < 0x80) { // most letters of a name: no decoding
       folded.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c);
-    return folded;
-  }
-  for (std::size_t at = 0; at < utf8.size();)
+      ++at;
+      continue;
+    }
     AppendUtf8(folded, SimpleCaseFold(NextCharacter(utf8, at)));
+  }
   return folded;
 }
 
