@@ -19,10 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-Utf8String ToUtf8(const QString &text) { return text.toStdString(); }
-
 QString FromPath(const fs::path &path) { return QString::fromStdString(path.string()); }
 
 // The program's picture in every size the desktop may ask for.
@@ -115,7 +111,7 @@ void TForm1::dxBarButton2Click() {
   ADOConnection1.GetTableNames(names);
   QStringList items;
   for (const Utf8String &name : names)
-    items << FromUtf8(name);
+    items << QString::fromUtf8(name);
   const QSignalBlocker quiet(ui->TableNamesCombo);
   ui->TableNamesCombo->clear();
   ui->TableNamesCombo->addItems(items);
@@ -128,7 +124,7 @@ void TForm1::TableNamesComboChange() {
   const QString tableName = ui->TableNamesCombo->currentText();
   if (tableName.isEmpty())
     return;
-  ADOTable1.SetTableName(ToUtf8(tableName));
+  ADOTable1.SetTableName(tableName.toStdString());
   ADOTable1.Open();
   FGridModel->Reload();
   ui->SongsGrid->sortByColumn(-1, Qt::AscendingOrder);
@@ -143,7 +139,7 @@ void TForm1::TableNamesComboChange() {
 void TForm1::FillColumnChoosers() {
   QStringList entries;
   for (const Utf8String &item : ColumnChooserFor(ADOTable1.Fields()).Items)
-    entries << FromUtf8(item);
+    entries << QString::fromUtf8(item);
   for (const TSongFieldInfo &field : SongFields()) {
     QComboBox *combo = Chooser(field.Field);
     combo->clear();
@@ -164,7 +160,7 @@ TColumnChoosers TForm1::ReadChoosers() const {
   for (const TSongFieldInfo &field : SongFields()) {
     const QComboBox *combo = Chooser(field.Field);
     for (int item = 0; item < combo->count(); ++item)
-      choosers[field.Field].Items.push_back(ToUtf8(combo->itemText(item)));
+      choosers[field.Field].Items.push_back(combo->itemText(item).toStdString());
     choosers[field.Field].ItemIndex = combo->currentIndex();
   }
   return choosers;

@@ -5,8 +5,6 @@
 
 namespace {
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 // A cell shows one line; a memo of many thousand characters would only slow
 // painting down, so it is cut to what a cell can show.
 QString CellText(std::string_view value) {
@@ -14,7 +12,7 @@ QString CellText(std::string_view value) {
   for (char &c : line)
     if (c == '\r' || c == '\n' || c == '\t')
       c = ' ';
-  return FromUtf8(line);
+  return QString::fromUtf8(line);
 }
 
 bool IsNumber(TFieldType type) {
@@ -46,12 +44,12 @@ QVariant SongsGridModel::data(const QModelIndex &index, int role) const {
   if (role == Qt::DisplayRole)
     return CellText(value);
   if (role == ValueRole || !IsNumber(FTable.Fields()[index.column()].DataType()))
-    return FromUtf8(value);
-  return value.empty() ? QVariant() : QVariant(FromUtf8(value).toDouble());
+    return QString::fromUtf8(value);
+  return value.empty() ? QVariant() : QVariant(QString::fromUtf8(value).toDouble());
 }
 
 QVariant SongsGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= FColumns)
     return QAbstractTableModel::headerData(section, orientation, role);
-  return FromUtf8(FTable.Fields()[section].FieldName());
+  return QString::fromUtf8(FTable.Fields()[section].FieldName());
 }
