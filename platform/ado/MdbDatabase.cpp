@@ -63,8 +63,6 @@ Handle CloneHandle(MdbHandle *mdb) {
   return clone;
 }
 
-bool SameName(std::string_view a, std::string_view b) { return SameTextIgnoringCase(a, b); }
-
 std::string Taken(char *text) {
   std::string taken = text ? text : "";
   g_free(text);
@@ -475,7 +473,7 @@ struct TMdbDatabase::Impl {
   int Find(std::string_view name, const QueryParts &queries) const {
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
       MdbCatalogEntry *entry = EntryAt(mdb.get(), i);
-      if (SameName(entry->object_name, name) && (IsUserTable(entry) || IsView(entry, queries)))
+      if (SameTextIgnoringCase(entry->object_name, name) && (IsUserTable(entry) || IsView(entry, queries)))
         return static_cast<int>(i);
     }
     return -1;
@@ -587,7 +585,7 @@ std::unique_ptr<TMdbRows> TMdbDatabase::OpenRows(std::string_view tableName) con
 bool TMdbDatabase::HasTable(std::string_view tableName) const {
   for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
     MdbCatalogEntry *entry = EntryAt(d->mdb.get(), i);
-    if (IsUserTable(entry) && SameName(entry->object_name, tableName))
+    if (IsUserTable(entry) && SameTextIgnoringCase(entry->object_name, tableName))
       return true;
   }
   return false;
@@ -597,7 +595,7 @@ std::string TMdbDatabase::QuerySql(std::string_view name) const {
   const QueryParts queries = d->Queries();
   for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
     MdbCatalogEntry *entry = EntryAt(d->mdb.get(), i);
-    if (entry->object_type != MDB_QUERY || !SameName(entry->object_name, name))
+    if (entry->object_type != MDB_QUERY || !SameTextIgnoringCase(entry->object_name, name))
       continue;
     const std::vector<TQueryPart> &parts = PartsOf(queries, entry);
     if (IsParameterQuery(parts))
