@@ -2,6 +2,7 @@
 #include "song/CreateSngUnit.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -29,22 +30,22 @@ bool IsVerseHeading(std::string_view trimmedLine) {
 // "---", and drops a "---" that would follow the header's own "---". The order
 // matters: headings are found after the blank lines at the ends are gone.
 void TSimpleSNG::CleanUpText() {
-  const auto firstContent = std::find_if_not(FLines.begin(), FLines.end(), IsBlank);
-  FLines.erase(FLines.begin(), firstContent);
-  const auto lastContent = std::find_if_not(FLines.rbegin(), FLines.rend(), IsBlank);
-  FLines.erase(lastContent.base(), FLines.end());
+  const auto blank = [this](TPiece line) { return IsBlank(View(line)); };
+  FLines.erase(FLines.begin(), std::find_if_not(FLines.begin(), FLines.end(), blank));
+  FLines.erase(std::find_if_not(FLines.rbegin(), FLines.rend(), blank).base(), FLines.end());
 
-  for (Utf8String &line : FLines) {
-    const std::string_view trimmed = Trimmed(line);
+  std::optional<TPiece> separator; // added to the song's bytes once, for every heading
+  for (TPiece &line : FLines) {
+    const std::string_view trimmed = Trimmed(View(line));
     if (IsVerseHeading(trimmed)) {
-      line = kSeparator;
-    } else { // in place: most lines need nothing cut
-      const std::size_t start = static_cast<std::size_t>(trimmed.data() - line.data());
-      line.erase(start + trimmed.size());
-      line.erase(0, start);
+      if (!separator)
+        separator = Append(kSeparator);
+      line = *separator;
+    } else { // a trimmed line is a part of the same bytes
+      line = {static_cast<std::size_t>(trimmed.data() - FBytes.data()), trimmed.size()};
     }
   }
 
-  if (!FLines.empty() && FLines.front() == kSeparator)
+  if (!FLines.empty() && View(FLines.front()) == kSeparator)
     FLines.erase(FLines.begin());
 }

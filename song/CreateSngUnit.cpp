@@ -17,18 +17,12 @@ constexpr std::string_view kTitle = "#Title";
 constexpr std::string_view kTitel = "#Titel";
 constexpr std::string_view kUnnamed = "Unbenannt";
 constexpr std::size_t kHeaderSetters = 14;
+constexpr std::size_t kHeaderRoom = 512; // bytes for the entries that usually follow the text
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The longest name part (before ".sng") in the file system's bytes; well below
 // the usual 255-byte limit, so a long title cannot make the file system refuse it.
 constexpr std::size_t kMaxNameBytes = 240;
-
-// The entry's name ends at its first "=", so it can only be `name` when the
-// "=" stands right after it; that rules out most entries at a glance.
-bool HasName(std::string_view entry, std::string_view name) {
-  return entry.size() > name.size() && entry[name.size()] == '=' && name.find('=') == std::string_view::npos &&
-         AnsiSameText(entry.substr(0, name.size()), name);
-}
 
 // A control character (other than tab) in a header value would break the
 // header, end it with "---" or stop a reader at a NUL: each becomes one blank,
@@ -85,6 +79,8 @@ void TSimpleSNG::SetText(std::string_view text) {
   for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
     ++lineFeeds;
   FLines.reserve(lineFeeds + 1);
+  FBytes.reserve(FBytes.size() + text.size() + kHeaderRoom);
+  const std::size_t base = Append(text).Start;
   // One search per kind of break, each taken up again only once passed: far
   // fewer steps than testing every byte for both.
   std::size_t nextCr = text.find('\r'), nextLf = text.find('\n');
@@ -94,40 +90,71 @@ void TSimpleSNG::SetText(std::string_view text) {
       nextCr = text.find('\r', start);
     if (nextLf < start)
       nextLf = text.find('\n', start);
-    const std::size_t end = std::min(nextCr, nextLf);
-    FLines.emplace_back(text.substr(start, end - start));
-    if (end == std::string_view::npos)
+    const std::size_t end = std::min({nextCr, nextLf, text.size()});
+    FLines.push_back({base + start, end - start});
+    if (end == text.size())
       break;
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
 }
 
+void TSimpleSNG::AddLine(std::string_view line) { FLines.push_back(Append(line)); }
+
+TSimpleSNG::TPiece TSimpleSNG::Append(std::string_view bytes) {
+  const TPiece piece{FBytes.size(), bytes.size()};
+  FBytes.append(bytes);
+  return piece;
+}
+
+std::vector<std::string_view> TSimpleSNG::Views(const std::vector<TPiece> &pieces) const {
+  std::vector<std::string_view> views;
+  views.reserve(pieces.size());
+  for (const TPiece piece : pieces)
+    views.push_back(View(piece));
+  return views;
+}
+
+std::vector<std::string_view> TSimpleSNG::Header() const {
+  std::vector<std::string_view> entries;
+  entries.reserve(FHeader.size());
+  for (const TEntry &entry : FHeader)
+    entries.push_back(View(entry.Bytes));
+  return entries;
+}
+
+// An entry's name ends at its first "=", so a name holding one names none.
+// An entry's name holds no "=", so a name with one finds none.
+std::size_t TSimpleSNG::EntryIndex(std::string_view name) const {
+  const auto found = std::find_if(FHeader.begin(), FHeader.end(), [&](const TEntry &entry) {
+    return entry.NameSize == name.size() && AnsiSameText(View(entry.Bytes).substr(0, name.size()), name);
+  });
+  return static_cast<std::size_t>(found - FHeader.begin());
+}
+
 Utf8String TSimpleSNG::GetValue(std::string_view name) const {
-  for (const Utf8String &entry : FHeader)
-    if (HasName(entry, name))
-      return entry.substr(entry.find('=') + 1);
-  return {};
+  const std::size_t index = EntryIndex(name);
+  if (index == FHeader.size())
+    return {};
+  return Utf8String(View(FHeader[index].Bytes).substr(FHeader[index].NameSize + 1));
 }
 
 void TSimpleSNG::SetValue(std::string_view name, std::string_view value) {
   if (FHeader.empty())
     FHeader.reserve(kHeaderSetters); // room for every setter's entry at once
-  auto entry = FHeader.begin();
-  while (entry != FHeader.end() && !HasName(*entry, name))
-    ++entry;
+  const std::size_t index = EntryIndex(name);
   if (value.empty()) {
-    if (entry != FHeader.end())
-      FHeader.erase(entry);
+    if (index < FHeader.size())
+      FHeader.erase(FHeader.begin() + static_cast<std::ptrdiff_t>(index));
     return;
   }
-  Utf8String line;
-  line.reserve(name.size() + 1 + value.size());
-  line.append(name).push_back('=');
-  AppendOneLine(line, value);
-  if (entry != FHeader.end())
-    *entry = std::move(line);
+  const std::size_t start = FBytes.size();
+  FBytes.append(name).push_back('=');
+  AppendOneLine(FBytes, value);
+  const TEntry line{{start, FBytes.size() - start}, std::min(name.find('='), name.size())};
+  if (index < FHeader.size())
+    FHeader[index] = line;
   else
-    FHeader.push_back(std::move(line));
+    FHeader.push_back(line);
 }
 
 Utf8String TSimpleSNG::GetTitle() {
@@ -146,7 +173,7 @@ TSongFileBytes TSimpleSNG::Encoded() {
   song.HasText = !FLines.empty();
   const auto keeps = song.Utf8 ? IsUnicodeNameCharacter : IsWindows1252NameCharacter;
   const auto fileName = [keeps](std::string_view text) { return FileNameFrom(text, keeps); };
-  const std::string_view firstLine = FLines.empty() ? std::string_view() : std::string_view(FLines.front());
+  const std::string_view firstLine = FLines.empty() ? std::string_view() : View(FLines.front());
   if (Utf8String name = fileName(title.empty() ? firstLine : title); !name.empty())
     song.FileTitle = std::move(name);
   else if (Utf8String name = fileName(firstLine); !name.empty())
@@ -167,18 +194,22 @@ Utf8String SongFileStem(std::string_view fileTitle, std::string_view nameSuffix)
 
 std::string TSimpleSNG::FileContent() const {
   std::size_t size = 5; // "---\r\n"
-  for (const Utf8String &line : FHeader)
-    size += line.size() + 2;
-  for (const Utf8String &line : FLines)
-    size += line.size() + 2;
-  std::string content;
-  content.reserve(size);
-  const auto appendLine = [&content](std::string_view line) { content.append(line).append("\r\n"); };
-  for (const Utf8String &entry : FHeader)
-    appendLine(entry);
-  appendLine("---");
-  for (const Utf8String &line : FLines)
-    appendLine(line);
+  for (const TEntry &entry : FHeader)
+    size += entry.Bytes.Size + 2;
+  for (const TPiece line : FLines)
+    size += line.Size + 2;
+  std::string content(size, '\0');
+  char *end = content.data();
+  const auto put = [this, &end](TPiece line) {
+    end = std::copy_n(FBytes.data() + line.Start, line.Size, end);
+    *end++ = '\r';
+    *end++ = '\n';
+  };
+  for (const TEntry &entry : FHeader)
+    put(entry.Bytes);
+  end = std::copy_n("---\r\n", 5, end);
+  for (const TPiece line : FLines)
+    put(line);
   return content;
 }
 

@@ -39,13 +39,16 @@ class TSimpleSNG {
 public:
   explicit TSimpleSNG(TSongEncoding encoding = TSongEncoding::Auto) : FEncoding(encoding) {}
 
-  std::vector<Utf8String> &Lines() { return FLines; }
-  const std::vector<Utf8String> &Lines() const { return FLines; }
-  const std::vector<Utf8String> &Header() const { return FHeader; }
+  // The text lines and the header's "#Name=Value" entries, as views valid
+  // until the song next changes.
+  std::vector<std::string_view> Lines() const { return Views(FLines); }
+  std::vector<std::string_view> Header() const;
 
   // Whole-text assignment to Lines: breaks at CR LF, lone CR or lone LF; a
   // break at the very end adds no empty line; a NUL byte ends the text.
   void SetText(std::string_view text);
+  // Adds one text line as it is, whatever bytes it holds.
+  void AddLine(std::string_view line);
 
   Utf8String GetValue(std::string_view name) const;
   void SetValue(std::string_view name, std::string_view value);
@@ -85,13 +88,33 @@ public:
   void SaveToFile(const std::filesystem::path &fileName) const;
 
 private:
+  // Where a line or an entry lies in FBytes. Every byte of the song is kept
+  // in that one string, so that a song costs a few allocations rather than
+  // one per line; offsets, unlike views, stay valid as it grows or is copied.
+  struct TPiece {
+    std::size_t Start = 0;
+    std::size_t Size = 0;
+  };
+  // A header entry "#Name=Value": its name ends at its first "=".
+  struct TEntry {
+    TPiece Bytes;
+    std::size_t NameSize = 0;
+  };
+
+  std::string_view View(TPiece piece) const { return std::string_view(FBytes).substr(piece.Start, piece.Size); }
+  std::vector<std::string_view> Views(const std::vector<TPiece> &pieces) const;
+  TPiece Append(std::string_view bytes);
+  // The place of the entry called `name` (in any letter case), or the header's size.
+  std::size_t EntryIndex(std::string_view name) const;
+
   std::string FileContent() const;
   // The file's bytes, and whether they are UTF-8.
   std::pair<std::string, bool> EncodedContent() const;
 
   TSongEncoding FEncoding;
-  std::vector<Utf8String> FHeader;
-  std::vector<Utf8String> FLines;
+  Utf8String FBytes; // grows only: a replaced entry's old bytes stay unused
+  std::vector<TEntry> FHeader;
+  std::vector<TPiece> FLines;
 };
 
 // Writes the song's bytes as "<directory>/<file title><nameSuffix>.sng"; see

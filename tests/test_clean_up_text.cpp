@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using Lines = std::vector<Utf8String>;
+using Lines = std::vector<std::string_view>;
 
 struct CleanUpCase {
   const char *name;
@@ -15,7 +15,8 @@ class CleanUpText : public testing::TestWithParam<CleanUpCase> {};
 
 TEST_P(CleanUpText, Cleans) {
   TSimpleSNG song;
-  song.Lines() = GetParam().before;
+  for (const std::string_view line : GetParam().before)
+    song.AddLine(line);
   song.CleanUpText();
   EXPECT_EQ(song.Lines(), GetParam().after);
   EXPECT_TRUE(song.Header().empty());
@@ -25,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CleanUpText, testing::Values(
   CleanUpCase{"Empty", {}, {}},
   CleanUpCase{"OnlyBlankLines", {"", "   ", "\t\t"}, {}},
   CleanUpCase{"BlankLinesAtBothEnds", {"", " ", "a", "", "b", "\t", ""}, {"a", "", "b"}},
-  CleanUpCase{"TrimsControlBytesAndBlanks", {"\t a \r", std::string("b\0", 2)}, {"a", "b"}},
+  CleanUpCase{"TrimsControlBytesAndBlanks", {"\t a \r", std::string_view("b\0", 2)}, {"a", "b"}},
   CleanUpCase{"KeepsDelNoBreakSpaceAndInnerTabs", {"\x7F" "a\u00A0", "\u00A0\u00A0", "a\tb"},
               {"\x7F" "a\u00A0", "\u00A0\u00A0", "a\tb"}},
   CleanUpCase{"OtherScriptsAreTrimmedByTheirBlanksOnly", {" \tГосподь – пастырь мой\t", "  [Припев]", "主 "},

@@ -10,7 +10,7 @@
 #include "util/Ansi.h"
 
 namespace fs = std::filesystem;
-using Lines = std::vector<Utf8String>;
+using Lines = std::vector<std::string_view>;
 
 TEST(SongDocument, WritesTheImportRunsExampleByteForByte) {
   TempDir dir;
@@ -40,7 +40,7 @@ class WholeTextAssignment : public testing::TestWithParam<TextCase> {};
 
 TEST_P(WholeTextAssignment, SplitsIntoLines) {
   TSimpleSNG song;
-  song.Lines() = {"old"};
+  song.AddLine("old");
   song.SetText(GetParam().text);
   EXPECT_EQ(song.Lines(), GetParam().lines);
 }
@@ -89,7 +89,7 @@ TEST(SongDocument, HeaderValuesHoldNoControlCharacters) {
   song.SetCopyright(std::string("Lobe\0den\0Herren", 15));
   song.SetKeywords("a\x01" "b\x1F" "c\td\x7F" "e\x1B");
   song.SetText(std::string("Zeile\0mit NUL", 13));
-  song.Lines().push_back("Zeile\x01mit\tSteuerzeichen");
+  song.AddLine("Zeile\x01mit\tSteuerzeichen");
   EXPECT_EQ(song.Header(), (Lines{"#Title=One Two Three Four", "#Author=x --- y", "#(c)=Lobe den Herren",
                                   "#Keywords=a b c\td\x7F" "e "}));
   EXPECT_EQ(song.Lines(), (Lines{"Zeile", "Zeile\x01mit\tSteuerzeichen"}));
@@ -131,13 +131,14 @@ TEST_P(SongFileNames, FollowTheTitleInTheSongsEncoding) {
   TempDir dir;
   TSimpleSNG song;
   song.SetTitle(GetParam().title);
-  song.Lines() = GetParam().lines;
+  for (const std::string_view line : GetParam().lines)
+    song.AddLine(line);
   const fs::path written = song.SaveToDirectory(dir.path()).File;
   EXPECT_EQ(written, dir.path() / Utf8Path(GetParam().fileName));
   EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{GetParam().fileName});
   std::string content = GetParam().title.empty() ? "---\r\n" : "#Title=" + GetParam().title + "\r\n---\r\n";
-  for (const Utf8String &line : GetParam().lines)
-    content += line + "\r\n";
+  for (const std::string_view line : GetParam().lines)
+    content.append(line).append("\r\n");
   if (GetParam().encoding == Encoding::Utf8)
     EXPECT_EQ(ReadBytes(written), std::string(kByteOrderMark) + content);
   else
@@ -179,14 +180,14 @@ TEST(SongDocument, AChoiceOfEncodingAppliesToEverySong) {
   TSimpleSNG russian(TSongEncoding::Windows1252);
   russian.SetTitle("Господь");
   russian.SetKey("ля минор");
-  russian.Lines() = {"Erste Zeile: Слава"};
+  russian.AddLine("Erste Zeile: Слава");
   const fs::path lossy = russian.SaveToDirectory(dir.path()).File;
   EXPECT_EQ(lossy.filename(), Utf8Path("Erste Zeile .sng")); // as ever: "?" is no file-name character
   EXPECT_EQ(ReadBytes(lossy), "#Title=???????\r\n#Key=?\r\n---\r\nErste Zeile: ?????\r\n");
 
   TSimpleSNG german(TSongEncoding::Utf8);
   german.SetTitle("Café");
-  german.Lines() = {"Ehre"};
+  german.AddLine("Ehre");
   const fs::path utf8 = german.SaveToDirectory(dir.path()).File;
   EXPECT_EQ(utf8.filename(), Utf8Path("Café.sng"));
   EXPECT_EQ(ReadBytes(utf8), std::string(kByteOrderMark) + "#Title=Café\r\n---\r\nEhre\r\n");
@@ -195,7 +196,7 @@ TEST(SongDocument, AChoiceOfEncodingAppliesToEverySong) {
 TEST(SongDocument, MalformedUtf8IsWrittenAsReplacementCharacters) {
   TempDir dir;
   TSimpleSNG song;
-  song.Lines() = {"a\xFF" "b"};
+  song.AddLine("a\xFF" "b");
   const fs::path written = song.SaveToDirectory(dir.path()).File;
   EXPECT_EQ(ReadBytes(written), std::string(kByteOrderMark) + "---\r\na\uFFFDb\r\n");
 }
@@ -224,7 +225,7 @@ TEST(SongDocument, ATenMegabyteTextConverts) {
 TEST(SongDocument, NoTitleMeansNoTitleLineInTheFile) {
   TempDir dir;
   TSimpleSNG song;
-  song.Lines() = {"Morning light, come in"};
+  song.AddLine("Morning light, come in");
   EXPECT_EQ(ReadBytes(song.SaveToDirectory(dir.path()).File), "---\r\nMorning light, come in\r\n");
 }
 
@@ -232,7 +233,7 @@ TEST(SongDocument, LongNamesAreCutAtACharacterBoundary) {
   TempDir dir;
   TSimpleSNG song;
   song.SetTitle(std::string(239, 'a') + "üü"); // ü is two bytes
-  song.Lines() = {"x"};
+  song.AddLine("x");
   const fs::path written = song.SaveToDirectory(dir.path(), " (2)").File;
   EXPECT_EQ(written.filename(), std::string(236, 'a') + " (2).sng");
 
@@ -254,7 +255,7 @@ TEST(SongDocument, WithTextTheMissingDirectoryIsMadeForTheFile) {
   TempDir dir;
   TSimpleSNG song;
   song.SetTitle("Lied");
-  song.Lines() = {"x"};
+  song.AddLine("x");
   const fs::path target = dir.path() / "a" / "b";
   EXPECT_EQ(ReadBytes(song.SaveToDirectory(target).File), "#Title=Lied\r\n---\r\nx\r\n");
   EXPECT_EQ(FileNames(target), std::vector<std::string>{"Lied.sng"});
@@ -265,7 +266,7 @@ TEST(SongDocument, TitelFallbackNamesTheFileAndMovesTheEntry) {
   TSimpleSNG song;
   song.SetValue("#Titel", "Alt");
   song.SetAuthor("W");
-  song.Lines() = {"x"};
+  song.AddLine("x");
   EXPECT_EQ(ReadBytes(song.SaveToDirectory(dir.path()).File), "#Author=W\r\n#Title=Alt\r\n---\r\nx\r\n");
   EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"Alt.sng"});
 }
@@ -275,7 +276,7 @@ TEST(SongDocument, SavingOverAFileReplacesItsWholeContent) {
   const fs::path file = dir.path() / "Song.sng";
   std::ofstream(file) << std::string(1000, 'x');
   TSimpleSNG song;
-  song.Lines() = {"short"};
+  song.AddLine("short");
   song.SaveToFile(file);
   EXPECT_EQ(ReadBytes(file), "---\r\nshort\r\n");
 }
@@ -291,7 +292,8 @@ TEST(SongDocument, Windows1252SongsReachTheFileInWindows1252) {
   TempDir dir;
   TSimpleSNG song;
   song.SetTitle("Preis – Dank €");
-  song.Lines() = {"„Ehre“ … Café", ""};
+  song.AddLine("„Ehre“ … Café");
+  song.AddLine("");
   song.SaveToFile(dir.path() / "x.sng");
   EXPECT_EQ(ReadBytes(dir.path() / "x.sng"), "#Title=Preis \x96 Dank \x80\r\n---\r\n\x84" "Ehre\x93 \x85 Caf\xE9\r\n\r\n");
 }
@@ -301,7 +303,7 @@ TEST(SongDocument, AMissingDirectoryFailsWithTheCreateError) {
   TempDir dir;
   std::ofstream(dir.path() / "file") << "in the way";
   TSimpleSNG song;
-  song.Lines() = {"x"};
+  song.AddLine("x");
   const fs::path target = dir.path() / "file" / "sub";
   try {
     song.SaveToDirectory(target);

@@ -195,7 +195,7 @@ bool AnsiSameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size())
     return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (AnsiUpperChar(a[i]) != AnsiUpperChar(b[i]))
+    if (a[i] != b[i] && AnsiUpperChar(a[i]) != AnsiUpperChar(b[i]))
       return false;
   return true;
 }
