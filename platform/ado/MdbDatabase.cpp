@@ -116,25 +116,60 @@ constexpr std::uint32_t kMemoInRow = 0x80000000;
 constexpr std::uint32_t kMemoOnOnePage = 0x40000000; // the piece is the memo
 constexpr std::uint32_t kMemoOnPages = 0;            // each piece begins with the pointer to the next
 
-// The row that a memo's pointer leads to, checked to lie in the file and in
-// its page: libmdb reads a page past the file's end as the page it read last.
-std::string_view MemoPiece(MdbHandle *mdb, std::uint32_t pointer, std::size_t fileSize) {
-  void *page = nullptr;
-  int offset = 0;
-  std::size_t size = 0;
-  const std::size_t pageSize = static_cast<std::size_t>(mdb->fmt->pg_size);
-  if ((pointer >> 8) == 0 || (pointer >> 8) >= fileSize / pageSize ||
-      mdb_find_pg_row(mdb, static_cast<int>(pointer), &page, &offset, &size) != 0 || offset < 0 ||
-      static_cast<std::size_t>(offset) + size > pageSize || static_cast<unsigned char *>(page)[0] != 0x01)
-    throw EDamagedRow();
-  return {static_cast<const char *>(page) + offset, size};
-}
+// A row's slot on its data page: where the row begins, and two flags.
+constexpr unsigned kSlotStart = 0x1FFF;
+// Alone: the row grew and moved to another page; where it was, a pointer
+// (row number, then page) leads to its new place. With kSlotSkipped: deleted.
+constexpr unsigned kSlotMovedAway = 0x4000;
+// A moved row's new place, read through its old slot; or a deleted row.
+constexpr unsigned kSlotSkipped = 0x8000;
+// A moved row moves on when it grows again; a loop of pointers ends here.
+constexpr int kMovesFollowed = 8;
+constexpr unsigned char kDataPage = 0x01; // a table's rows, or memos
+
+// The page a memo's piece was last read from, kept whole: the memos of
+// neighbouring rows mostly lie on one page, which libmdb would read anew for
+// each of them.
+class TMemoPage {
+public:
+  // The row that a memo's pointer leads to, checked to lie in the file and in
+  // its page (libmdb reads a page past the file's end as the page it read
+  // last); valid until the next call.
+  std::string_view Piece(MdbHandle *mdb, std::uint32_t pointer, std::size_t fileSize) {
+    const std::size_t pageSize = static_cast<std::size_t>(mdb->fmt->pg_size);
+    const std::uint32_t number = pointer >> 8;
+    if (number == 0 || number >= fileSize / pageSize)
+      throw EDamagedRow();
+    if (number != FNumber) {
+      FNumber = 0;
+      if (mdb_read_alt_pg(mdb, number) != mdb->fmt->pg_size)
+        throw EDamagedRow();
+      FBytes.assign(mdb->alt_pg_buf, mdb->alt_pg_buf + pageSize);
+      FNumber = number;
+    }
+    // The row's place as libmdb's mdb_find_row finds it: rows lie from the
+    // page's end down, each ending where the one before it begins.
+    const unsigned row = pointer & 0xFF;
+    const int slots = mdb->fmt->row_count_offset + 2;
+    const std::size_t start = mdb_get_int16(FBytes.data(), slots + 2 * static_cast<int>(row)) & kSlotStart;
+    const std::size_t end =
+        row == 0 ? pageSize : mdb_get_int16(FBytes.data(), slots + 2 * static_cast<int>(row) - 2) & kSlotStart;
+    if (FBytes[0] != kDataPage || start > end || end > pageSize)
+      throw EDamagedRow();
+    return {reinterpret_cast<const char *>(FBytes.data()) + start, end - start};
+  }
+
+private:
+  std::uint32_t FNumber = 0; // none yet: page 0 holds no memo
+  std::vector<unsigned char> FBytes;
+};
 
 // The stored bytes of a memo whose head is at `head`, `fieldSize` bytes of the
 // row its field. libmdb's own reader takes the head's top byte for flags and
 // gives nothing for a memo of 16 MiB or more, and gives a memo whose pages
 // are missing wrong; here each piece is checked.
-std::string StoredMemo(MdbHandle *mdb, const unsigned char *head, std::size_t fieldSize, std::size_t fileSize) {
+std::string StoredMemo(MdbHandle *mdb, const unsigned char *head, std::size_t fieldSize, std::size_t fileSize,
+                       TMemoPage &memoPage) {
   const std::uint32_t lengthAndKind = static_cast<std::uint32_t>(mdb_get_int32(const_cast<unsigned char *>(head), 0));
   const std::size_t length = lengthAndKind & kMemoLength;
   if (length == 0)
@@ -148,7 +183,7 @@ std::string StoredMemo(MdbHandle *mdb, const unsigned char *head, std::size_t fi
       throw EDamagedRow();
     return std::string(reinterpret_cast<const char *>(head) + kMemoHead, length);
   case kMemoOnOnePage: {
-    const std::string_view piece = MemoPiece(mdb, pointer, fileSize);
+    const std::string_view piece = memoPage.Piece(mdb, pointer, fileSize);
     if (piece.size() < length)
       throw EDamagedRow();
     return std::string(piece.substr(0, length));
@@ -157,7 +192,7 @@ std::string StoredMemo(MdbHandle *mdb, const unsigned char *head, std::size_t fi
     std::string stored;
     stored.reserve(length);
     while (stored.size() < length) {
-      const std::string_view piece = MemoPiece(mdb, pointer, fileSize);
+      const std::string_view piece = memoPage.Piece(mdb, pointer, fileSize);
       if (piece.size() <= 4)
         throw EDamagedRow();
       pointer = static_cast<std::uint32_t>(mdb_get_int32(const_cast<char *>(piece.data()), 0));
@@ -172,7 +207,7 @@ std::string StoredMemo(MdbHandle *mdb, const unsigned char *head, std::size_t fi
 // The value of a column of the row libmdb has just fetched, in UTF-8 (only the
 // text kinds hold anything beyond ASCII). `storedLimit` caps what a corrupt
 // length field can make us allocate: no value holds more bytes than the file.
-std::string Utf8Value(MdbHandle *mdb, MdbColumn *column, std::size_t storedLimit) {
+std::string Utf8Value(MdbHandle *mdb, MdbColumn *column, std::size_t storedLimit, TMemoPage &memoPage) {
   const int length = column->cur_value_len;
   if (column->col_type == MDB_BOOL)
     return length ? "False" : "True"; // libmdb passes the null bit, which holds the negation
@@ -200,7 +235,7 @@ std::string Utf8Value(MdbHandle *mdb, MdbColumn *column, std::size_t storedLimit
   case MDB_MEMO:
     if (length < static_cast<int>(kMemoHead))
       throw EDamagedRow();
-    return StoredText(mdb, StoredMemo(mdb, page + start, static_cast<std::size_t>(length), storedLimit));
+    return StoredText(mdb, StoredMemo(mdb, page + start, static_cast<std::size_t>(length), storedLimit, memoPage));
   default: return {};
   }
 }
@@ -235,17 +270,6 @@ TableDef ReadTable(MdbCatalogEntry *entry) {
   mdb_rewind_table(table.get());
   return table;
 }
-
-// A row's slot on its data page: where the row begins, and two flags.
-constexpr unsigned kSlotStart = 0x1FFF;
-// Alone: the row grew and moved to another page; where it was, a pointer
-// (row number, then page) leads to its new place. With kSlotSkipped: deleted.
-constexpr unsigned kSlotMovedAway = 0x4000;
-// A moved row's new place, read through its old slot; or a deleted row.
-constexpr unsigned kSlotSkipped = 0x8000;
-// A moved row moves on when it grows again; a loop of pointers ends here.
-constexpr int kMovesFollowed = 8;
-constexpr unsigned char kDataPage = 0x01;
 
 // A table's rows in Access's order: its data pages in the order of its usage
 // map, on each page the rows by slot; a row that moved to another page comes
@@ -374,13 +398,14 @@ TCatalogRead ReadCatalog(MdbHandle *mdb, std::size_t storedLimit) {
   MdbColumn *const flags = ColumnNamed(table.get(), "Flags");
   if (!id || !name || !type || !flags)
     return TCatalogRead::Unrecognized;
-  const auto number = [mdb, storedLimit](MdbColumn *column) {
-    return std::atol(Utf8Value(mdb, column, storedLimit).c_str());
+  TMemoPage memoPage;
+  const auto number = [mdb, storedLimit, &memoPage](MdbColumn *column) {
+    return std::atol(Utf8Value(mdb, column, storedLimit, memoPage).c_str());
   };
   TTableScan scan(table.get());
   try {
     while (scan.Next()) {
-      const std::string objectName = Utf8Value(mdb, name, storedLimit);
+      const std::string objectName = Utf8Value(mdb, name, storedLimit, memoPage);
       const long objectType = number(type), objectId = number(id), objectFlags = number(flags);
       auto *entry = static_cast<MdbCatalogEntry *>(g_malloc0(sizeof(MdbCatalogEntry))); // freed by libmdb
       entry->mdb = mdb;
@@ -420,7 +445,10 @@ QueryParts ReadQueryParts(MdbHandle *mdb, std::size_t storedLimit) {
   MdbColumn *const expression = ColumnNamed(table.get(), "Expression");
   if (!objectId || !attribute || !flag || !name1 || !name2 || !expression)
     return parts;
-  const auto text = [mdb, storedLimit](MdbColumn *column) { return Utf8Value(mdb, column, storedLimit); };
+  TMemoPage memoPage;
+  const auto text = [mdb, storedLimit, &memoPage](MdbColumn *column) {
+    return Utf8Value(mdb, column, storedLimit, memoPage);
+  };
   const auto number = [&text](MdbColumn *column) { return std::atol(text(column).c_str()); };
   TTableScan scan(table.get());
   while (scan.Next()) {
@@ -491,6 +519,7 @@ struct TMdbRows::Impl {
   std::string damaged; // the error for a row that cannot be read
   std::unique_ptr<TTableScan> scan; // a table's rows, counted
   std::string incomplete;           // the error for rows missing at the end
+  TMemoPage memoPage;               // the page of the memo read last
 
   void AddColumn(MdbColumn *column) {
     sourceColumns.push_back(column);
@@ -642,7 +671,7 @@ Utf8String TMdbRows::Value(int column) const {
   if (d->view)
     return d->view->Value(column);
   try {
-    return Utf8Value(d->mdb.get(), d->sourceColumns.at(column), d->fileSize);
+    return Utf8Value(d->mdb.get(), d->sourceColumns.at(column), d->fileSize, d->memoPage);
   } catch (const EDamagedRow &) {
     throw EDatabaseError(d->damaged);
   }
