@@ -122,8 +122,7 @@ std::vector<std::string_view> TSimpleSNG::Header() const {
   return entries;
 }
 
-// An entry's name ends at its first "=", so a name holding one names none.
-// An entry's name holds no "=", so a name with one finds none.
+// An entry's name ends at its first "=", so a name holding one finds none.
 std::size_t TSimpleSNG::EntryIndex(std::string_view name) const {
   const auto found = std::find_if(FHeader.begin(), FHeader.end(), [&](const TEntry &entry) {
     return entry.NameSize == name.size() && AnsiSameText(View(entry.Bytes).substr(0, name.size()), name);
