@@ -28,31 +28,34 @@ TColumnChooser ColumnChooserFor(const std::vector<TField> &fields) {
   return chooser;
 }
 
-int FindItemContaining(std::string_view fragment, const std::vector<Utf8String> &items) {
+int FindItemContaining(std::string_view fragment, const std::vector<Utf8String> &items, std::string_view excluded) {
   const Utf8String foldedFragment = SimpleCaseFold(fragment);
   for (std::size_t i = 0; i < items.size(); ++i)
-    if (SimpleCaseFold(items[i]).find(foldedFragment) != Utf8String::npos)
+    if (items[i] != excluded && SimpleCaseFold(items[i]).find(foldedFragment) != Utf8String::npos)
       return static_cast<int>(i);
   return -1;
 }
 
-void PresetChooser(TColumnChooser &chooser, std::string_view fragment) {
+void PresetChooser(TColumnChooser &chooser, std::string_view fragment, std::string_view excluded) {
   if (chooser.ItemIndex != -1)
     return;
-  if (const int index = FindItemContaining(fragment, chooser.Items); index != -1)
+  if (const int index = FindItemContaining(fragment, chooser.Items, excluded); index != -1)
     chooser.ItemIndex = index;
 }
 
 void AutoMapColumns(TColumnChoosers &choosers, const std::vector<TField> &fields) {
-  for (const auto &[field, fragment] : kFragments)
-    PresetChooser(choosers[field], fragment);
-
+  Utf8String songText;
   const auto memo = std::find_if(fields.begin(), fields.end(), [](const TField &f) { return f.IsMemo(); });
-  if (memo == fields.end())
-    return;
   std::vector<Utf8String> &items = choosers[sfText].Items;
-  if (const auto item = std::find(items.begin(), items.end(), memo->FieldName()); item != items.end())
-    choosers[sfText].ItemIndex = static_cast<int>(item - items.begin());
+  if (memo != fields.end())
+    if (const auto item = std::find(items.begin(), items.end(), memo->FieldName()); item != items.end()) {
+      choosers[sfText].ItemIndex = static_cast<int>(item - items.begin());
+      songText = *item;
+    }
+  // The song's whole text in a header entry ("TEXT" finds "Liedtext" for the
+  // author) would repeat the song in its header.
+  for (const auto &[field, fragment] : kFragments)
+    PresetChooser(choosers[field], fragment, songText);
 }
 
 TColumnChoosers PresetColumnChoosers(const std::vector<TField> &fields) {

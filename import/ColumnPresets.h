@@ -21,16 +21,18 @@ using TColumnChoosers = std::array<TColumnChooser, kSongFieldCount>; // by TSong
 // order, nothing selected.
 TColumnChooser ColumnChooserFor(const std::vector<TField> &fields);
 
-// The index of the first item that contains the fragment, letter case
-// ignored in every script ("über" contains "ÜBER"); -1 when none does.
-int FindItemContaining(std::string_view fragment, const std::vector<Utf8String> &items);
+// The index of the first item other than `excluded` that contains the
+// fragment, letter case ignored in every script ("über" contains "ÜBER"); -1
+// when none does.
+int FindItemContaining(std::string_view fragment, const std::vector<Utf8String> &items, std::string_view excluded = {});
 
-// Selects the first item containing the fragment, unless the chooser already
-// has a selection.
-void PresetChooser(TColumnChooser &chooser, std::string_view fragment);
+// Selects the first item other than `excluded` containing the fragment,
+// unless the chooser already has a selection.
+void PresetChooser(TColumnChooser &chooser, std::string_view fragment, std::string_view excluded = {});
 
-// Presets thirteen choosers from fragments of the column names, tried in a
-// fixed order, and the song text chooser with the first memo field.
+// Presets the song text chooser with the first memo field, then thirteen
+// choosers from fragments of the column names, tried in a fixed order; none
+// of them takes the song text's column.
 void AutoMapColumns(TColumnChoosers &choosers, const std::vector<TField> &fields);
 
 // The choosers of a table as the window presets them: filled, then

@@ -89,6 +89,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColumnPresetCases, testing::Values(
              {"", "", "", "", "", "", "Signatur", "", "", "Duration", "", "", "", "LiedID"}},
   PresetCase{"TheFirstMemoIsTheSongText", {"Notiz*", "Strophen*"},
              {"Notiz", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+  // The song text's column presets no header field; the fragment goes on to the next column.
+  PresetCase{"TheSongTextIsNoAuthor", {"Titel", "Liedtext*"},
+             {"Liedtext", "Titel", "", "", "", "", "", "", "", "", "", "", "", ""}},
+  PresetCase{"TheAuthorIsTheNextColumnWithTheFragment", {"Liedtext*", "Textdichter", "Tonart"},
+             {"Liedtext", "", "", "Textdichter", "", "", "", "", "", "Tonart", "", "", "", ""}},
+  PresetCase{"ALaterMemoStillPresetsAHeaderField", {"Liedtext*", "Originaltext*"},
+             {"Liedtext", "", "Originaltext", "Originaltext", "", "", "", "", "", "", "", "", "", ""}},
   PresetCase{"NoColumns", {}, {}}));
 
 TEST(ColumnPresets, AChooserWithASelectionKeepsIt) {
@@ -113,18 +120,29 @@ TEST(ColumnPresets, OnlyASelectionAboveTheEmptyEntryChoosesAColumn) {
   EXPECT_EQ(columns[sfKey], "");
 }
 
-TEST(ColumnPresets, MapTheFixtureTable) {
+std::vector<TField> FieldsOf(const char *database, const char *tableName) {
   TADOConnection connection;
-  connection.SetConnectionString(JetConnectionString(std::filesystem::path(TABULIFT_FIXTURES) / "lieder.mdb"));
+  connection.SetConnectionString(JetConnectionString(std::filesystem::path(TABULIFT_FIXTURES) / database));
   TADOTable table;
   table.SetConnection(&connection);
-  table.SetTableName("Lieder");
+  table.SetTableName(tableName);
   table.Open();
-  const TColumnChooser chooser = ColumnChooserFor(table.Fields());
+  return table.Fields();
+}
+
+TEST(ColumnPresets, MapTheFixtureTable) {
+  const std::vector<TField> fields = FieldsOf("lieder.mdb", "Lieder");
+  const TColumnChooser chooser = ColumnChooserFor(fields);
   EXPECT_EQ(chooser.Items.size(), 14u);
   EXPECT_EQ(chooser.Items.front(), "");
   EXPECT_EQ(chooser.ItemIndex, -1);
-  EXPECT_EQ(PresetColumns(table.Fields()),
+  EXPECT_EQ(PresetColumns(fields),
             (TColumnChoices{"Liedtext", "Titel", "Originaltitel", "Text", "Melodie", "Übersetzung", "",
                             "Copyright", "Stichwörter", "Tonart", "Bibelstelle", "Liederbuch", "CCLI", "ID"}));
+}
+
+// A table without an author column: its song text memo stays out of the header.
+TEST(ColumnPresets, MapAFixtureTableWhoseOnlyTextColumnIsTheSong) {
+  EXPECT_EQ(ChosenColumns(PresetColumnChoosers(FieldsOf("lieder-abfragen-2.mdb", "Liedsammlung"))),
+            (TColumnChoices{"Liedtext", "Titel", "", "", "", "", "", "", "", "Tonart", "", "", "", ""}));
 }
