@@ -8,13 +8,29 @@
 #include "platform/sql/SqlTypes.h"
 
 TEST(AccessCompare, SortsAsAccessGeneralOrder) {
-  // Each before the next.
-  const std::vector<std::string> order = {"", " b", "???", "1", "a", "ä", "A b", "ab", "Äb", "Bach", "Müller",
-                                          "Mulm", "Nur", "Öffne", "Ohne", "Strasse", "Straße", "Strasser", "z"};
-  for (std::size_t i = 0; i + 1 < order.size(); ++i)
+  // Each before the next: accents, then apostrophes and hyphens, count only
+  // between texts whose letters are equal.
+  const std::vector<std::string> order = {"", " b", "???", "1", "a", "ä", "A b", "ab", "Äb", "Bach", "coop", "co-op",
+                                          "Mueller", "Müller", "Mulm", "Nur", "Öffne", "Öhler", "Ohlsen", "Ohne",
+                                          "O'Neill", "Straße", "Strasser", "z"};
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
     EXPECT_LT(AccessCompare(order[i], order[i + 1]), 0) << order[i] << " / " << order[i + 1];
-  EXPECT_EQ(AccessCompare("GROSS", "gross"), 0);
-  EXPECT_NE(AccessCompare("a", "ä"), 0);
+    EXPECT_GT(AccessCompare(order[i + 1], order[i]), 0) << order[i + 1] << " / " << order[i];
+  }
+}
+
+TEST(AccessCompare, HoldsEqualWhatAccessGroupsTogether) {
+  const std::pair<std::string, std::string> equal[] = {
+      {"GROSS", "gross"}, {"Großer Gott", "GROSSER GOTT"}, {"Straße", "STRAẞE"}, {"Laudato si", "Laudato si  "},
+      {"", "   "}, {"O'Neill", "o'neill"}};
+  for (const auto &[a, b] : equal) {
+    EXPECT_EQ(AccessCompare(a, b), 0) << a << " / " << b;
+    EXPECT_EQ(AccessCompare(b, a), 0) << b << " / " << a;
+  }
+  const std::pair<std::string, std::string> different[] = {
+      {"a", "ä"}, {"O'Neill", "ONeill"}, {" Laudato", "Laudato"}, {"Halleluja-Chor", "Halleluja Chor"}};
+  for (const auto &[a, b] : different)
+    EXPECT_NE(AccessCompare(a, b), 0) << a << " / " << b;
 }
 
 struct LikeCase {

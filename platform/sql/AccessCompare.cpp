@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <unicode/ucol.h>
+#include <utility>
+#include <vector>
 
 #include "platform/sql/SqlTypes.h"
 
@@ -28,11 +30,68 @@ UCollator *GeneralOrder() {
   return collator.get();
 }
 
-} // namespace
-
-int AccessCompare(std::string_view a, std::string_view b) {
+int Collate(std::string_view a, std::string_view b) {
   UErrorCode status = U_ZERO_ERROR;
   const UCollationResult result = ucol_strcollUTF8(GeneralOrder(), a.data(), static_cast<int32_t>(a.size()), b.data(),
                                                    static_cast<int32_t>(b.size()), &status);
   return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+constexpr std::string_view kSharpS = "\u00DF", kCapitalSharpS = "\u1E9E";
+
+bool IsWordMark(char c) { return c == '\'' || c == '-'; }
+
+// What ICU's German order needs rewritten to give Windows' order.
+bool NeedsRespelling(std::string_view text) {
+  for (char c : text)
+    if (IsWordMark(c))
+      return true;
+  return text.find(kSharpS) != std::string_view::npos || text.find(kCapitalSharpS) != std::string_view::npos;
+}
+
+// "ß" spelt "ss", which ICU's German tells apart and Windows does not; and
+// without apostrophes and hyphens, which Windows' word sort counts only
+// between texts otherwise equal ("Ohlsen" before "O'Neill").
+std::string Respelled(std::string_view text) {
+  std::string spelt;
+  spelt.reserve(text.size() + 4);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with(kSharpS) || rest.starts_with(kCapitalSharpS)) {
+      spelt += "ss";
+      at += rest.starts_with(kSharpS) ? kSharpS.size() : kCapitalSharpS.size();
+      continue;
+    }
+    if (!IsWordMark(text[at]))
+      spelt += text[at];
+    ++at;
+  }
+  return spelt;
+}
+
+// The apostrophes and hyphens with the character positions they stand at,
+// which order texts otherwise equal as the last part of Windows' sort keys
+// does: a text without them first ("coop" before "co-op").
+std::vector<std::pair<std::size_t, char>> WordMarks(std::string_view text) {
+  std::vector<std::pair<std::size_t, char>> marks;
+  std::size_t position = 0;
+  for (char c : text) {
+    if (IsWordMark(c))
+      marks.emplace_back(position, c);
+    position += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }
+  return marks;
+}
+
+} // namespace
+
+int AccessCompare(std::string_view a, std::string_view b) {
+  a = WithoutTrailingBlanks(a);
+  b = WithoutTrailingBlanks(b);
+  if (!NeedsRespelling(a) && !NeedsRespelling(b))
+    return Collate(a, b);
+  if (const int letters = Collate(Respelled(a), Respelled(b)); letters != 0)
+    return letters;
+  const auto marksA = WordMarks(a), marksB = WordMarks(b);
+  return marksA < marksB ? -1 : marksA > marksB ? 1 : 0;
 }

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// AccessCompare (AccessText.h) on Windows: the system's German order, letter
-// case ignored and accents counted, as ICU's "de" at secondary strength on
-// POSIX. Punctuation counts as a character (SORT_STRINGSORT), as in ICU.
-// Windows holds "ß" and "ss" equal where ICU puts "ss" first: texts equal
-// to Windows but not the same once case-folded go by their characters.
+// AccessCompare (AccessText.h) on Windows: the system's German order with
+// letter case ignored and accents counted, as ICU's "de" at secondary strength
+// on POSIX. Windows holds "ß" and "ss" equal, and its word sort (no
+// SORT_STRINGSORT) counts an apostrophe or a hyphen only between texts
+// otherwise equal, as Access does.
 #include "platform/sql/AccessText.h"
 
 #include <windows.h>
-
-#include "util/Unicode.h"
 
 namespace {
 
@@ -22,12 +20,8 @@ std::wstring Utf16(std::string_view utf8) {
 } // namespace
 
 int AccessCompare(std::string_view a, std::string_view b) {
-  const std::wstring left = Utf16(a), right = Utf16(b);
-  const int result =
-      CompareStringEx(L"de-DE", LINGUISTIC_IGNORECASE | SORT_STRINGSORT, left.c_str(), static_cast<int>(left.size()),
-                      right.c_str(), static_cast<int>(right.size()), nullptr, nullptr, 0);
-  if (result != CSTR_EQUAL)
-    return result == CSTR_LESS_THAN ? -1 : 1;
-  const std::u32string foldedA = DecodeUtf8(SimpleCaseFold(a)), foldedB = DecodeUtf8(SimpleCaseFold(b));
-  return foldedA < foldedB ? -1 : foldedA > foldedB ? 1 : 0;
+  const std::wstring left = Utf16(WithoutTrailingBlanks(a)), right = Utf16(WithoutTrailingBlanks(b));
+  const int result = CompareStringEx(L"de-DE", LINGUISTIC_IGNORECASE, left.c_str(), static_cast<int>(left.size()),
+                                     right.c_str(), static_cast<int>(right.size()), nullptr, nullptr, 0);
+  return result == CSTR_LESS_THAN ? -1 : result == CSTR_EQUAL ? 0 : 1;
 }

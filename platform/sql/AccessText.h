@@ -8,7 +8,14 @@
 #include <string_view>
 
 // Below, equal to or above zero as `a` sorts before, with or after `b`.
+// Trailing blanks do not count, "ß" is "ss", and an apostrophe or a hyphen
+// counts only between texts otherwise equal (Windows' word sort).
 int AccessCompare(std::string_view a, std::string_view b);
+
+// The text without its trailing blanks, which Access's comparisons ignore.
+inline std::string_view WithoutTrailingBlanks(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
 
 std::string AccessUpper(std::string_view text);
 std::string AccessLower(std::string_view text);
