@@ -28,6 +28,12 @@ TFakeCatalog Songs() {
        V{7LL, Null, Null, 0LL, Null, Null}}};
   catalog.Tables["Autoren"] = {{{"ID", TSqlType::Integer}, {"Name", TSqlType::Text}},
                                {V{1LL, T("Anna")}, V{2LL, T("Bernd")}, V{3LL, T("Carla")}}};
+  // Texts that Access's order holds equal or ties, in a table order that is not the IDs'.
+  catalog.Tables["Texte"] = {{{"ID", TSqlType::Integer}, {"Titel", TSqlType::Text}},
+                             {V{8LL, T("GROSSER GOTT WIR LOBEN DICH")}, V{1LL, T("Großer Gott wir loben dich")},
+                              V{10LL, T("Laudato si ")}, V{9LL, T("Laudato si")}, V{11LL, T("O'Neill")},
+                              V{12LL, T("Ohlsen")}, V{13LL, T("Öhler")}, V{14LL, T("Halleluja-Chor")},
+                              V{15LL, T("Halleluja Chor")}}};
   catalog.Queries["Mit Autor"] =
       "SELECT Lieder.Titel, Autoren.Name AS Autor FROM Autoren INNER JOIN Lieder ON Autoren.ID = Lieder.AutorID";
   catalog.Queries["Zirkel A"] = "SELECT * FROM [Zirkel B]";
@@ -123,6 +129,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessQuery, testing::Values(
             {"ID", "1", "2", "3"}},
   QueryCase{"InSubquery", "SELECT Name FROM Autoren WHERE ID In (SELECT AutorID FROM Lieder WHERE Punkte = 5)",
             {"Name", "Anna", "Bernd"}, true},
+  // Access's text order in its corners: "ß" is "ss", trailing blanks do not
+  // count, an apostrophe or a hyphen only after the letters; a tie keeps the
+  // table's order unless another key breaks it.
+  QueryCase{"OrderByTextInItsCorners", "SELECT ID FROM Texte ORDER BY Titel",
+            {"ID", "8", "1", "15", "14", "10", "9", "13", "12", "11"}},
+  QueryCase{"OrderByTextThenAnotherKey", "SELECT ID FROM Texte WHERE ID < 12 ORDER BY Titel, ID",
+            {"ID", "1", "8", "9", "10", "11"}},
+  QueryCase{"EqualTextsInItsCorners", "SELECT ID FROM Texte WHERE Titel = \"grosser gott wir loben dich\" Or "
+            "Titel = \"Laudato si   \" Or Titel = \"ONeill\"",
+            {"ID", "8", "1", "10", "9"}, true},
+  QueryCase{"GroupByTextInItsCorners",
+            "SELECT Count(*) AS N, Min(ID) AS Erste FROM Texte GROUP BY Titel HAVING Count(*) > 1",
+            {"N|Erste", "2|1", "2|9"}, true},
+  QueryCase{"DistinctTextInItsCorners",
+            "SELECT Count(*) AS N FROM (SELECT DISTINCT Titel FROM Texte) AS D", {"N", "7"}},
+  QueryCase{"NotExistsCorrelated",
+            "SELECT Name FROM Autoren WHERE NOT EXISTS (SELECT * FROM Lieder WHERE Lieder.AutorID = Autoren.ID)",
+            {"Name", "Carla"}},
+  QueryCase{"ExistsCorrelatedThroughAliases",
+            "SELECT A.Name FROM Autoren AS A WHERE EXISTS (SELECT L.ID FROM Lieder AS L WHERE L.AutorID = A.ID "
+            "And L.Punkte = 5) ORDER BY A.Name",
+            {"Name", "Anna", "Bernd"}},
+  QueryCase{"ExistsAsTheDesignerWritesIt",
+            "SELECT Autoren.Name FROM Autoren "
+            "WHERE (((Exists (SELECT * FROM Lieder WHERE Lieder.AutorID = Autoren.ID))=False))",
+            {"Name", "Carla"}},
+  QueryCase{"ExistsAsAValue",
+            "SELECT ID, Exists (SELECT * FROM Autoren WHERE Autoren.ID = Lieder.AutorID) AS MitAutor FROM Lieder "
+            "WHERE ID In (1, 3) ORDER BY ID",
+            {"ID|MitAutor", "1|-1", "3|0"}},
   QueryCase{"TwoDigitYears", "SELECT Year(#1/1/29#) AS A, Year(#1/1/30#) AS B, #2000-02-29# AS C FROM Autoren WHERE ID = 1",
             {"A|B|C", "2029|1930|36585"}}),
   [](const testing::TestParamInfo<QueryCase> &info) { return std::string(info.param.name); });
@@ -178,7 +214,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessQueryError, testing::Values(
   ErrorCase{"ImpossibleDate", "SELECT ID FROM Lieder WHERE Datum = #2/30/2000#", "#2/30/2000#"},
   ErrorCase{"UnclosedText", "SELECT \"abc FROM Lieder", "Text ohne Ende"},
   ErrorCase{"DivisionByZero", "SELECT Punkte / 0 FROM Lieder", "Division durch Null"},
-  ErrorCase{"BadLikePattern", "SELECT ID FROM Lieder WHERE Titel Like \"[a\"", "Mustervergleich"}),
+  ErrorCase{"BadLikePattern", "SELECT ID FROM Lieder WHERE Titel Like \"[a\"", "Mustervergleich"},
+  // Aggregates where Access refuses them, also through an alias.
+  ErrorCase{"AggregateInWhere", "SELECT AutorID FROM Lieder WHERE Count(*) > 1 GROUP BY AutorID",
+            "Die Aggregatfunktion 'Count' ist in der WHERE-Klausel nicht möglich."},
+  ErrorCase{"AggregateThroughAnAliasInWhere", "SELECT Sum(Punkte) AS Summe FROM Lieder WHERE Summe > 1",
+            "'Sum' ist in der WHERE-Klausel"},
+  ErrorCase{"AggregateInGroupBy", "SELECT Count(*) FROM Lieder GROUP BY Max(ID)", "in der GROUP BY-Klausel"},
+  ErrorCase{"AggregateInAnAggregate", "SELECT Sum(Count(*)) FROM Lieder", "in einer anderen Aggregatfunktion"},
+  ErrorCase{"AggregateInAJoin",
+            "SELECT Name FROM Autoren INNER JOIN Lieder ON Autoren.ID = Max(Lieder.AutorID)", "JOIN-Bedingung"},
+  // What SQLite alone refuses is said in German, without its English words.
+  ErrorCase{"RefusedBySqlite", "SELECT ID FROM Lieder HAVING ID > 1", "kann sie nicht in SQLite übertragen"}),
   [](const testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
 
 TEST(AccessQueryError, ADefinitionNestedBeyondReasonFailsRatherThanCrashes) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
@@ -18,8 +19,8 @@
 namespace {
 
 // An error of Access's inside a function: the statement fails with it.
-struct EAccessError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct EAccessError : ESqlError {
+  using ESqlError::ESqlError;
 };
 
 const char *const kInvalidNull = "Ungültige Verwendung von Null.";
@@ -124,6 +125,11 @@ using TBody = void (*)(sqlite3_context *, int, TArgs);
 template <TBody Body> void Guarded(sqlite3_context *context, int count, TArgs args) {
   try {
     Body(context, count, args);
+  } catch (const ESqlError &error) {
+    sqlite3_result_error(context, error.what(), -1);
+    sqlite3_result_error_code(context, SQLITE_CONSTRAINT_FUNCTION); // Access's words: see IsAccessFunctionError
+  } catch (const std::bad_alloc &) {
+    sqlite3_result_error_nomem(context);
   } catch (const std::exception &error) {
     sqlite3_result_error(context, error.what(), -1);
   }
@@ -651,10 +657,13 @@ const TRegistration kScalars[] = {
 
 } // namespace
 
+bool IsAccessFunctionError(int extendedCode) { return extendedCode == SQLITE_CONSTRAINT_FUNCTION; }
+
 void RegisterAccessFunctions(sqlite3 *database) {
-  const auto check = [database](int result) {
+  const auto check = [](int result) {
     if (result != SQLITE_OK)
-      throw ESqlError(std::string("SQLite: ") + sqlite3_errmsg(database));
+      throw ESqlError("Die Funktionen von Access lassen sich in SQLite nicht einrichten (Fehler " +
+                      std::to_string(result) + ").");
   };
   check(sqlite3_create_collation(database, "ACCESS", SQLITE_UTF8, nullptr, Collate));
   for (const TRegistration &function : kScalars)

@@ -8,3 +8,8 @@ struct sqlite3;
 
 // Raises ESqlError when SQLite refuses a registration.
 void RegisterAccessFunctions(sqlite3 *database);
+
+// Whether a statement failed (SQLite's extended error code) in one of the
+// functions with Access's own words, which reach the user as they stand;
+// SQLite's own messages are English.
+bool IsAccessFunctionError(int extendedCode);

@@ -392,8 +392,14 @@ private:
         return Literal(TSqlExpr::Kind::Boolean, "-1");
       if (Accept("FALSE") || Accept("NO") || Accept("OFF"))
         return Literal(TSqlExpr::Kind::Boolean, "0");
-      if (token.Is("EXISTS"))
-        Unsupported("EXISTS");
+      if (token.Is("EXISTS")) {
+        Take();
+        auto exists = Node(TSqlExpr::Kind::Exists);
+        ExpectSymbol("(");
+        exists->Sub = std::make_shared<TSqlSelect>(Select());
+        ExpectSymbol(")");
+        return exists;
+      }
       // Left( and Right( are functions here, where no join can stand.
       if (Peek(1).IsSymbol("(") && !token.Is("IN") && !token.Is("SELECT"))
         return Call();

@@ -26,6 +26,7 @@ struct TSqlExpr {
     In,       // Args[0] In (Args[1..]) or In (Sub)
     IsNull,   // Args[0] Is [Not] Null
     Subquery, // (SELECT ...) as a value; Sub
+    Exists,   // Exists (SELECT ...); Sub
   };
   Kind Type = Kind::Null;
   std::string Text;

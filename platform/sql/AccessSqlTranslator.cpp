@@ -134,6 +134,13 @@ constexpr TFunction kFunctions[] = {
     {"Last", "ACCESS_LAST", 1, 1, TReturn::FirstArg},
 };
 
+bool IsAggregate(std::string_view name) {
+  for (const char *aggregate : {"Count", "Sum", "Avg", "Min", "Max", "First", "Last"})
+    if (SameName(aggregate, name))
+      return true;
+  return false;
+}
+
 const TFunction *FunctionNamed(std::string_view name) {
   for (const TFunction &function : kFunctions)
     if (SameName(function.Access, name))
@@ -211,6 +218,7 @@ private:
     case TSqlFrom::Kind::Join: {
       const std::string left = From(*from.Left, scope);
       const std::string right = From(*from.Right, scope);
+      const TAggregateBan ban(*this, "in einer JOIN-Bedingung");
       const std::string on = Expression(*from.On, scope, TContext::Condition).Sql;
       return "(" + left + " " + from.JoinType + " JOIN " + right + " ON " + on + ")";
     }
@@ -326,6 +334,11 @@ private:
       if (sub.Columns.size() != 1)
         Fail("Eine Unterabfrage als Wert muss genau eine Spalte liefern.");
       return {"(" + sub.Sql + ")", sub.Columns.front().Type, {}, {}, 0};
+    }
+    case Kind::Exists: {
+      TScope inner;
+      inner.Parent = &scope;
+      return Truth("EXISTS (" + SelectStatement(*expr.Sub, inner).Sql + ")", context);
     }
     case Kind::Unary: {
       if (expr.Text == "NOT") {
@@ -484,11 +497,17 @@ private:
       Fail("Undefinierte Funktion '" + expr.Text + "' in Ausdruck.");
     if (static_cast<int>(count) < function->MinArgs || static_cast<int>(count) > function->MaxArgs)
       wrongCount();
+    const bool aggregate = IsAggregate(function->Access);
+    if (aggregate && FNoAggregateIn)
+      Fail("Die Aggregatfunktion '" + expr.Text + "' ist " + FNoAggregateIn + " nicht möglich.");
     if (SameName(function->Access, "Count") && expr.Args[0]->Type == Kind::Star)
       return {"COUNT(*)", TSqlType::Integer, {}, {}, 0};
     std::vector<TEmitted> args;
-    for (const auto &arg : expr.Args)
-      args.push_back(Expression(*arg, scope, TContext::Value));
+    {
+      const TAggregateBan ban(*this, aggregate ? "in einer anderen Aggregatfunktion" : FNoAggregateIn);
+      for (const auto &arg : expr.Args)
+        args.push_back(Expression(*arg, scope, TContext::Value));
+    }
     std::string sql = std::string(function->Sqlite) + "(";
     for (std::size_t i = 0; i < args.size(); ++i) {
       const bool textArgument = function->Returns == TReturn::TextOfArgs || SameName(function->Access, "Len") ||
@@ -614,6 +633,7 @@ private:
   }
 
   TSqlTranslation SelectStatement(const TSqlSelect &select, TScope &scope) {
+    const TAggregateBan statement(*this, nullptr);
     scope.Select = &select;
     std::string from;
     for (const TSqlFrom &item : select.From)
@@ -621,12 +641,17 @@ private:
     std::vector<TOutput> outputs = Outputs(select, scope);
 
     std::string body = " FROM " + from;
-    if (select.Where)
+    if (select.Where) {
+      const TAggregateBan ban(*this, "in der WHERE-Klausel");
       body += " WHERE " + Expression(*select.Where, scope, TContext::Condition).Sql;
+    }
     std::string grouping;
-    for (const TSqlExprPtr &group : select.GroupBy)
-      if (!IsConstant(*group))
-        grouping += (grouping.empty() ? "" : ", ") + Key(Expression(*group, scope, TContext::Value)).Text();
+    {
+      const TAggregateBan ban(*this, "in der GROUP BY-Klausel");
+      for (const TSqlExprPtr &group : select.GroupBy)
+        if (!IsConstant(*group))
+          grouping += (grouping.empty() ? "" : ", ") + Key(Expression(*group, scope, TContext::Value)).Text();
+    }
     if (select.DistinctRow && !select.Distinct && grouping.empty() && !HasAggregate(select))
       grouping = DistinctRowGrouping(scope);
     if (!grouping.empty())
@@ -662,10 +687,8 @@ private:
 
   static bool HasAggregate(const TSqlSelect &select) {
     const std::function<bool(const TSqlExpr &)> aggregate = [&](const TSqlExpr &expr) {
-      if (expr.Type == Kind::Call)
-        for (const char *name : {"Count", "Sum", "Avg", "Min", "Max", "First", "Last"})
-          if (SameName(expr.Text, name))
-            return true;
+      if (expr.Type == Kind::Call && IsAggregate(expr.Text))
+        return true;
       return std::any_of(expr.Args.begin(), expr.Args.end(), [&](const TSqlExprPtr &arg) { return aggregate(*arg); });
     };
     return std::any_of(select.Items.begin(), select.Items.end(),
@@ -696,8 +719,26 @@ private:
            inner + ")) WHERE " + limit + (order.empty() ? "" : " ORDER BY " + order);
   }
 
+  // Where an aggregate may not stand while a clause is translated, as Access
+  // refuses it there; a statement inside the clause has its own rules.
+  class TAggregateBan {
+  public:
+    TAggregateBan(TTranslator &translator, const char *where)
+        : FTranslator(translator), FOuter(translator.FNoAggregateIn) {
+      translator.FNoAggregateIn = where;
+    }
+    ~TAggregateBan() { FTranslator.FNoAggregateIn = FOuter; }
+    TAggregateBan(const TAggregateBan &) = delete;
+    TAggregateBan &operator=(const TAggregateBan &) = delete;
+
+  private:
+    TTranslator &FTranslator;
+    const char *FOuter;
+  };
+
   std::string FQueryName;
   const TSqlSourceLookup &FLookup;
+  const char *FNoAggregateIn = nullptr;
 };
 
 } // namespace

@@ -60,19 +60,30 @@ struct TSqlQuery::Impl {
     throw ESqlError("Die Abfrage '" + queryName + "' kann nicht ausgeführt werden: " + why);
   }
 
-  void Execute(const std::string &sql) {
-    char *error = nullptr;
-    if (sqlite3_exec(database.get(), sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      const std::string message = error ? error : "SQLite";
-      sqlite3_free(error);
-      Fail(message);
+  // The last error: Access's words from one of its functions as they stand,
+  // SQLite's own (English) said in German.
+  [[noreturn]] void FailAsSqlite() const {
+    const int code = sqlite3_extended_errcode(database.get());
+    if (IsAccessFunctionError(code))
+      Fail(sqlite3_errmsg(database.get()));
+    switch (code & 0xFF) {
+    case SQLITE_NOMEM: Fail("Der Arbeitsspeicher reicht nicht aus.");
+    case SQLITE_TOOBIG: Fail("Ein Wert ist zu groß.");
+    case SQLITE_FULL:
+    case SQLITE_IOERR: Fail("Zwischenergebnisse lassen sich nicht ablegen; ist der Datenträger voll?");
+    default: Fail("Tabulift kann sie nicht in SQLite übertragen (SQLite-Fehler " + std::to_string(code) + ").");
     }
+  }
+
+  void Execute(const std::string &sql) {
+    if (sqlite3_exec(database.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      FailAsSqlite();
   }
 
   Statement Prepare(const std::string &sql) {
     sqlite3_stmt *prepared = nullptr;
     if (sqlite3_prepare_v2(database.get(), sql.c_str(), static_cast<int>(sql.size()), &prepared, nullptr) != SQLITE_OK)
-      Fail(sqlite3_errmsg(database.get()));
+      FailAsSqlite();
     return Statement(prepared);
   }
 
@@ -128,7 +139,7 @@ struct TSqlQuery::Impl {
         Bind(insert.get(), static_cast<int>(i) + 1, row[i]);
       }
       if (sqlite3_step(insert.get()) != SQLITE_DONE)
-        Fail(sqlite3_errmsg(database.get()));
+        FailAsSqlite();
       sqlite3_reset(insert.get());
     }
     entry.Reader.reset();
@@ -181,7 +192,7 @@ bool TSqlQuery::Next() {
     return true;
   if (result == SQLITE_DONE)
     return false;
-  d->Fail(sqlite3_errmsg(d->database.get()));
+  d->FailAsSqlite();
 }
 
 TSqlValue TSqlQuery::Value(int column) const {
