@@ -75,5 +75,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueryStatement, testing::Values(
           "SELECT A.x FROM ([A] INNER JOIN [B] ON A.id = B.a AND A.k = B.k)"},
   SqlCase{"UnjoinedTables", {Source("A"), Source("B"), Column("A.x")}, "SELECT A.x FROM [A], [B]"},
   SqlCase{"Subquery", {Predicate(1), {5, 0, {}, "X", "SELECT * FROM Lieder"}},
-          "SELECT * FROM (SELECT * FROM Lieder) AS [X]"}),
+          "SELECT * FROM (SELECT * FROM Lieder) AS [X]"},
+  // The rows that only frame the definition, as Access writes them.
+  SqlCase{"FramingRows", {{0, 0, {}, {}, {}}, {1, 1, {}, {}, {}}, Predicate(0), Source("Lieder"), Column("Titel"),
+                          {255, 0, {}, {}, {}}},
+          "SELECT Titel FROM [Lieder]"},
+  // Tables of another database stay marked as such, for the translator to refuse.
+  SqlCase{"AnotherDatabase", {Predicate(1), {4, 0, "C:\\Lieder.mdb", {}, {}}, Source("Lieder", "L")},
+          "SELECT * FROM [Lieder] IN 'C:\\Lieder.mdb' AS [L]"}),
   [](const testing::TestParamInfo<SqlCase> &info) { return std::string(info.param.name); });
+
+// A definition with a row that Access would not have written, or that cannot
+// be placed, is refused whole: without the row the query would select other rows.
+struct DamageCase {
+  const char *name;
+  Parts parts;
+  const char *message; // a part of the message
+};
+
+void PrintTo(const DamageCase &c, std::ostream *out) { *out << c.name; }
+
+class DamagedQuery : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedQuery, IsRefusedSayingWhatIsWrong) {
+  try {
+    const std::string sql = QuerySql(GetParam().parts);
+    FAIL() << "put together as " << sql;
+  } catch (const EDamagedQuery &damage) {
+    EXPECT_NE(std::string(damage.what()).find(GetParam().message), std::string::npos) << damage.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedQuery, testing::Values(
+  DamageCase{"JoinOfATableNotRead", {Source("A"), Source("B"), Column("A.x"), Join(1, "X", "B", "X.id = B.a")},
+             "die Verknüpfung nennt die Tabelle 'X', die die Abfrage nicht liest."},
+  DamageCase{"JoinOfATableWithItself", {Source("A"), Column("A.x"), Join(1, "A", "A", "A.id = A.a")},
+             "mit sich selbst"},
+  DamageCase{"JoinOfNoKind", {Source("A"), Source("B"), Column("A.x"), Join(9, "A", "B", "A.id = B.a")},
+             "die Verknüpfung 'A.id = B.a' ist unvollständig."},
+  DamageCase{"JoinTurnedColumn", {Source("A"), Source("B"), Column("A.x"), {6, 1, "A", "B", "A.id = B.a"}},
+             "die Ausgabespalte 'A.id = B.a' trägt Angaben"},
+  DamageCase{"UnknownAttribute", {Predicate(0x10, "3"), Source("A"), Column("A.x"), {131, 16, "3", {}, {}}},
+             "die unbekannte Art 131"},
+  DamageCase{"NoAttribute", {Source("A"), Column("A.x"), {kNoAttribute, 0, {}, {}, {}}}, "keine Art"},
+  DamageCase{"EmptyCondition", {Source("A"), Column("A.x"), Condition("")}, "keinen Ausdruck"},
+  DamageCase{"TwoConditions", {Source("A"), Column("A.x"), Condition("A.x > 1"), Condition("A.x < 9")},
+             "die WHERE-Bedingung zweimal"},
+  DamageCase{"TopWithoutNumber", {Predicate(0x10, "x"), Source("A"), Column("A.x")}, "TOP 'x'"},
+  DamageCase{"UnknownPredicateFlag", {Predicate(0x40), Source("A"), Column("A.x")}, "DISTINCT und TOP"},
+  DamageCase{"UnknownSortDirection", {Source("A"), Column("A.x"), {11, 0, "X", {}, "A.x"}}, "Richtung 'X'"},
+  DamageCase{"FramingRowWithAnExpression", {Source("A"), Column("A.x"), {0, 0, {}, {}, "A.x > 1"}},
+             "gliedert"},
+  DamageCase{"NoSource", {Column("1")}, "keine Eingabetabelle"},
+  DamageCase{"NoColumn", {Source("A")}, "keine Ausgabespalte"}),
+  [](const testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });

@@ -39,6 +39,7 @@ struct ViewCase {
   std::size_t fields; // how many leading columns are compared; 0: all
   bool anyOrder;      // no ORDER BY: compared as a multiset
   std::vector<std::string> lines;
+  std::string database = kDatabase;
 };
 
 void PrintTo(const ViewCase &c, std::ostream *out) { *out << c.query; }
@@ -46,7 +47,7 @@ void PrintTo(const ViewCase &c, std::ostream *out) { *out << c.query; }
 class SavedView : public testing::TestWithParam<ViewCase> {};
 
 TEST_P(SavedView, GivesTheRowsAccessGives) {
-  const TCliRun run = RunCli({"rows", kDatabase, GetParam().query});
+  const TCliRun run = RunCli({"rows", GetParam().database, GetParam().query});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   std::vector<std::string> lines = Lines(run.Out, GetParam().fields);
   std::vector<std::string> expected = GetParam().lines;
@@ -122,6 +123,33 @@ INSTANTIATE_TEST_SUITE_P(LiederAbfragen, SavedView, testing::Values(
             "Matthias Claudius\t\\N"}}),
   [](const testing::TestParamInfo<ViewCase> &info) { return "Query" + std::to_string(info.index + 1); });
 
+const std::string kSecondDatabase = std::string(TABULIFT_FIXTURES) + "/lieder-abfragen-2.mdb";
+
+// EXISTS and Access's text order (see the fixture's README for the rows Access
+// gives). Song 16's title is a zero-length text: "Lieder ohne Kategorie" is
+// compared by its IDs alone.
+INSTANTIATE_TEST_SUITE_P(LiederAbfragen2, SavedView, testing::Values(
+  ViewCase{"Lieder ohne Kategorie", 1, false, {"ID", "6", "14", "15", "16", "17"}, kSecondDatabase},
+  ViewCase{"Autoren ohne Lieder", 0, true,
+           {"Nachname\tVorname", "O'Neill\tBrian", "Öhler\tGerda", "Mueller\tHans", "Tersteegen\tGerhard"},
+           kSecondDatabase},
+  ViewCase{"Benutzte Kategorien", 0, false,
+           {"ID\tBezeichnung", "1\tLob und Dank", "2\tAdvent", "3\tWeihnachten", "4\tAbend", "5\tVertrauen",
+            "7\tOstern"},
+           kSecondDatabase},
+  ViewCase{"Autoren alphabetisch", 0, false,
+           {"Nachname\tVorname", "Bonhoeffer\tDietrich", "Claudius\tMatthias", "Franz\tIgnaz", "Gerhardt\tPaul",
+            "Luther\tMartin", "Mohr\tJoseph", "Mueller\tHans", "Müller\tKäthe", "Neander\tJoachim", "Öhler\tGerda",
+            "Ohlsen\tSven", "O'Neill\tBrian", "Rinkart\tMartin", "Tersteegen\tGerhard"},
+           kSecondDatabase},
+  ViewCase{"Titel mit Kategorie", 0, true,
+           {"Titel", "Befiehl du deine Wege", "Der Mond ist aufgegangen", "Ein feste Burg ist unser Gott",
+            "Es ist ein Ros' entsprungen", "Großer Gott wir loben dich", "Kommt und singt", "Laudato si",
+            "Lobe den Herren", "Macht hoch die Tür", "Nun danket alle Gott", "Stille Nacht, heilige Nacht",
+            "Von guten Mächten", "Wie soll ich dich empfangen"},
+           kSecondDatabase}),
+  [](const testing::TestParamInfo<ViewCase> &info) { return "Query" + std::to_string(info.index + 1); });
+
 TEST(SavedView, TheParameterQueryIsNotListedAndFailsAsJetDoes) {
   const TCliRun tables = RunCli({"tables", kDatabase});
   EXPECT_EQ(tables.Out.find("Lieder in Tonart"), std::string::npos) << tables.Out;
@@ -159,6 +187,62 @@ TEST(SavedView, AListedQueryThatNamesAFormFailsOnOpeningAsJetDoes) {
   EXPECT_NE(run.Err.find("Für mindestens einen erforderlichen Parameter wurde kein Wert angegeben. ([Forms]![Abc])"),
             std::string::npos) << run.Err;
 }
+
+// A definition damaged in its MSysQueries rows (bytes changed in a copy of the
+// fixture) fails whole, naming the query and what is wrong: run without the
+// part, it would give other rows.
+struct DamageCase {
+  const char *name;
+  std::string from, to; // every occurrence is replaced
+  const char *query;
+  const char *message; // a part of the message
+};
+
+void PrintTo(const DamageCase &c, std::ostream *out) { *out << c.name; }
+
+class DamagedDefinition : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedDefinition, FailsWholeNamingTheQuery) {
+  TempDir dir;
+  const fs::path derived = dir.path() / "beschaedigt.mdb";
+  std::string bytes = ReadBytes(kDatabase);
+  std::size_t replaced = 0;
+  for (std::size_t at = bytes.find(GetParam().from); at != std::string::npos; at = bytes.find(GetParam().from, at)) {
+    bytes.replace(at, GetParam().from.size(), GetParam().to);
+    ++replaced;
+  }
+  ASSERT_GT(replaced, 0u);
+  std::ofstream(derived, std::ios::binary) << bytes;
+
+  const TCliRun run = RunCli({"rows", derived.string(), GetParam().query});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_NE(run.Err.find(std::string("'") + GetParam().query + "'"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find(GetParam().message), std::string::npos) << run.Err;
+
+  const fs::path target = dir.path() / "Lieder";
+  const TCliRun convert = RunCli({"convert", derived.string(), GetParam().query, target.string()});
+  EXPECT_EQ(convert.ExitCode, 1);
+  EXPECT_TRUE(!fs::exists(target) || fs::is_empty(target));
+}
+
+// Row bytes of MSysQueries: the object id (4 bytes, the query's number first),
+// the attribute, the flag, then the names and the expression in UTF-16.
+const std::string kJoinRow = std::string("\x80\x07\x01\x00\x00\x00\x00\x00\x00\x00\x00\x01", 12) +
+                             Utf16("AutorenLieder");
+
+INSTANTIATE_TEST_SUITE_P(LiederAbfragen, DamagedDefinition, testing::Values(
+  DamageCase{"JoinOfATableNotRead", Utf16("AutorenLieder"), Utf16("AutorXnLieder"), "Lieder mit Autor",
+             "Die Abfrage 'Lieder mit Autor' ist beschädigt: die Verknüpfung nennt die Tabelle 'AutorXn', die die "
+             "Abfrage nicht liest."},
+  DamageCase{"UnknownAttribute", std::string("\x0e\x00\x00\x80\x03\x10\x00", 7),
+             std::string("\x0e\x00\x00\x80\x83\x10\x00", 7), "Top 3", "die unbekannte Art 131"},
+  DamageCase{"JoinTurnedColumn", kJoinRow, std::string("\x80\x06") + kJoinRow.substr(2), "Lieder mit Autor",
+             "trägt Angaben, die keine Spalte trägt"},
+  DamageCase{"ConditionOfNoQuery", std::string("\x0c\x00\x00\x80\x08\x00", 6),
+             std::string("\x7c\x00\x00\x80\x08\x00", 6), "Kurze Titel",
+             "enthält Zeilen, die zu keiner Abfrage gehören"}),
+  [](const testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
 
 TEST(SavedView, RowsEscapesTabsAndLineBreaksAndShowsNull) {
   const TCliRun run = RunCli({"rows", kDatabase, "Lieder mit Autor", "--limit", "20"});

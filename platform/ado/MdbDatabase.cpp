@@ -429,6 +429,9 @@ bool IsUserTable(MdbCatalogEntry *entry) {
 // The parts of every saved query, by the object id its catalog entry carries.
 using QueryParts = std::map<unsigned long, std::vector<TQueryPart>>;
 
+// The key of rows whose object id is empty: they belong to no query.
+constexpr unsigned long kNoQuery = 0xFFFFFFFFUL;
+
 // Raises EDamagedRow rather than leave out a part: a view without one of its
 // conditions would select other rows.
 QueryParts ReadQueryParts(MdbHandle *mdb, std::size_t storedLimit) {
@@ -453,12 +456,14 @@ QueryParts ReadQueryParts(MdbHandle *mdb, std::size_t storedLimit) {
   TTableScan scan(table.get());
   while (scan.Next()) {
     TQueryPart part;
-    part.Attribute = static_cast<int>(number(attribute));
+    part.Attribute = text(attribute).empty() ? kNoAttribute : static_cast<int>(number(attribute));
     part.Flag = static_cast<int>(number(flag));
     part.Name1 = text(name1);
     part.Name2 = text(name2);
     part.Expression = text(expression);
-    parts[static_cast<unsigned long>(number(objectId)) & 0x00FFFFFF].push_back(std::move(part));
+    const unsigned long query =
+        text(objectId).empty() ? kNoQuery : static_cast<unsigned long>(number(objectId)) & 0x00FFFFFF;
+    parts[query].push_back(std::move(part));
   }
   if (!Complete(scan, table.get()))
     throw EDamagedRow();
@@ -469,6 +474,21 @@ const std::vector<TQueryPart> &PartsOf(const QueryParts &parts, const MdbCatalog
   static const std::vector<TQueryPart> none;
   const auto found = parts.find(entry->table_pg);
   return found == parts.end() ? none : found->second;
+}
+
+// Rows of MSysQueries that belong to no query: damage that may have taken a
+// part from any query's definition.
+bool HasStrayParts(MdbHandle *mdb, const QueryParts &parts) {
+  for (const auto &[query, rows] : parts) {
+    bool owned = false;
+    for (unsigned i = 0; i < mdb->num_catalog && !owned; ++i) {
+      const MdbCatalogEntry *entry = EntryAt(mdb, i);
+      owned = entry->object_type == MDB_QUERY && entry->table_pg == query;
+    }
+    if (!owned)
+      return true;
+  }
+  return false;
 }
 
 void SortByName(std::vector<Utf8String> &names) {
@@ -634,7 +654,15 @@ std::string TMdbDatabase::QuerySql(std::string_view name) const {
       throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) +
                            " ist keine Auswahlabfrage (sondern eine Union-, Kreuztabellen-, Pass-Through- oder "
                            "Aktionsabfrage); Tabulift kann sie nicht lesen.");
-    return ::QuerySql(parts);
+    if (HasStrayParts(d->mdb.get(), queries))
+      throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) + " kann nicht sicher gelesen werden: " +
+                           "MSysQueries in " + Quoted(d->fileName) +
+                           " enthält Zeilen, die zu keiner Abfrage gehören; ihr kann ein Teil fehlen.");
+    try {
+      return ::QuerySql(parts);
+    } catch (const EDamagedQuery &damage) {
+      throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) + " ist beschädigt: " + damage.what());
+    }
   }
   return {};
 }

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ado/SavedQuery.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 enum Attribute {
+  aStart = 0,
+  aKind = 1,
   aParameter = 2,
   aPredicate = 3,
+  aExternal = 4,
   aSource = 5,
   aColumn = 6,
   aJoin = 7,
@@ -15,6 +19,7 @@ enum Attribute {
   aGroup = 9,
   aGroupCondition = 10,
   aOrder = 11,
+  aEnd = 255,
 };
 
 // The kind of a query in its MSysObjects flags: crosstab 0x10, the action
@@ -24,13 +29,94 @@ constexpr unsigned long kQueryKind = 0xF0;
 // Flags of the predicate row.
 constexpr int kAllColumns = 0x01;
 constexpr int kDistinct = 0x02;
+constexpr int kOwnerAccess = 0x04;
 constexpr int kDistinctRow = 0x08;
 constexpr int kTop = 0x10;
 constexpr int kTopPercent = 0x20;
 
 // Join kinds of a join row.
+constexpr int kInnerJoin = 1;
 constexpr int kLeftJoin = 2;
 constexpr int kRightJoin = 3;
+
+[[noreturn]] void Damaged(const std::string &why) { throw EDamagedQuery(why); }
+
+std::string Quote(const std::string &text) { return "'" + text + "'"; }
+
+bool IsCount(const std::string &text) {
+  return !text.empty() && text.size() < 10 && text.find_first_not_of("0123456789") == std::string::npos &&
+         std::stoi(text) > 0;
+}
+
+// Each row as Access writes it: the cells its kind uses filled, the others
+// empty. A row damaged into another kind mostly breaks this.
+void CheckPart(const TQueryPart &part) {
+  const bool name1 = !part.Name1.empty(), name2 = !part.Name2.empty(), expression = !part.Expression.empty();
+  switch (part.Attribute) {
+  case aStart:
+  case aKind:
+  case aEnd:
+    if (name1 || name2 || expression)
+      Damaged("eine Zeile, die nur die Definition gliedert, trägt einen Namen oder Ausdruck.");
+    return;
+  case aParameter:
+    if (!name1)
+      Damaged("ein Parameter hat keinen Namen.");
+    return;
+  case aPredicate:
+    if (part.Flag & ~(kAllColumns | kDistinct | kOwnerAccess | kDistinctRow | kTop | kTopPercent))
+      Damaged("die Angaben zu DISTINCT und TOP sind unlesbar.");
+    if ((part.Flag & (kTop | kTopPercent)) && !IsCount(part.Name1))
+      Damaged("die Anzahl nach TOP " + Quote(part.Name1) + " ist keine Zahl.");
+    return;
+  case aExternal: return;
+  case aSource:
+    if (!name1 && !expression)
+      Damaged("eine Eingabetabelle hat keinen Namen.");
+    if (expression && !name2)
+      Damaged("eine Unterabfrage in FROM hat keinen Namen.");
+    return;
+  case aColumn:
+    if (!expression)
+      Damaged("eine Ausgabespalte hat keinen Ausdruck.");
+    if (name2 || part.Flag != 0)
+      Damaged("die Ausgabespalte " + Quote(part.Expression) + " trägt Angaben, die keine Spalte trägt.");
+    return;
+  case aJoin:
+    if (!name1 || !name2 || !expression || part.Flag < kInnerJoin || part.Flag > kRightJoin)
+      Damaged("die Verknüpfung " + Quote(part.Expression) + " ist unvollständig.");
+    return;
+  case aCondition:
+  case aGroupCondition:
+  case aGroup:
+  case aOrder:
+    if (!expression)
+      Damaged("eine Bedingung, Gruppierung oder Sortierung hat keinen Ausdruck.");
+    if (part.Attribute == aOrder && name1 && part.Name1 != "D")
+      Damaged("die Sortierung nach " + Quote(part.Expression) + " hat die unbekannte Richtung " + Quote(part.Name1) +
+              ".");
+    return;
+  default:
+    if (part.Attribute == kNoAttribute)
+      Damaged("eine Zeile ihrer Definition hat keine Art.");
+    Damaged("eine Zeile ihrer Definition hat die unbekannte Art " + std::to_string(part.Attribute) + ".");
+  }
+}
+
+// Rows that Access writes once at most.
+void CheckSingleRows(const std::vector<TQueryPart> &parts) {
+  constexpr std::pair<int, const char *> kSingle[] = {{aStart, "ihren Anfang"},
+                                                      {aKind, "ihre Art"},
+                                                      {aPredicate, "die Angaben zu DISTINCT und TOP"},
+                                                      {aExternal, "ihre Quelle"},
+                                                      {aCondition, "die WHERE-Bedingung"},
+                                                      {aGroupCondition, "die HAVING-Bedingung"},
+                                                      {aEnd, "ihr Ende"}};
+  for (const auto &[attribute, what] : kSingle)
+    if (std::count_if(parts.begin(), parts.end(),
+                      [attribute](const TQueryPart &part) { return part.Attribute == attribute; }) > 1)
+      Damaged(std::string("die Definition enthält ") + what + " zweimal.");
+}
 
 std::vector<const TQueryPart *> PartsOf(const std::vector<TQueryPart> &parts, int attribute) {
   std::vector<const TQueryPart *> found;
@@ -79,6 +165,10 @@ struct TFromNode {
 };
 
 std::string FromSql(const std::vector<TQueryPart> &parts) {
+  // Tables of another database: written as Access writes them, so that the
+  // translator refuses them rather than read this database's tables.
+  const auto external = PartsOf(parts, aExternal);
+  const std::string elsewhere = external.empty() ? "" : " IN '" + external.front()->Name1 + "'";
   std::vector<std::unique_ptr<TFromNode>> trees;
   for (const TQueryPart *source : PartsOf(parts, aSource)) {
     auto leaf = std::make_unique<TFromNode>();
@@ -86,7 +176,8 @@ std::string FromSql(const std::vector<TQueryPart> &parts) {
     if (!source->Expression.empty())
       leaf->Source = "(" + source->Expression + ") AS " + Bracketed(name);
     else
-      leaf->Source = Bracketed(source->Name1) + (source->Name2.empty() ? "" : " AS " + Bracketed(source->Name2));
+      leaf->Source =
+          Bracketed(source->Name1) + elsewhere + (source->Name2.empty() ? "" : " AS " + Bracketed(source->Name2));
     leaf->Names.push_back(name);
     trees.push_back(std::move(leaf));
   }
@@ -99,10 +190,14 @@ std::string FromSql(const std::vector<TQueryPart> &parts) {
   for (const TQueryPart *join : PartsOf(parts, aJoin)) {
     const std::size_t left = treeOf(join->Name1), right = treeOf(join->Name2);
     if (left == trees.size() || right == trees.size())
-      continue; // names no source: the translator reports what the condition reads
+      Damaged("die Verknüpfung nennt die Tabelle " + Quote(left == trees.size() ? join->Name1 : join->Name2) +
+              ", die die Abfrage nicht liest.");
     if (left == right) {
-      if (TFromNode *node = trees[left]->Joining(join->Name1, join->Name2))
-        node->Conditions.push_back(join->Expression);
+      TFromNode *node = trees[left]->Joining(join->Name1, join->Name2);
+      if (!node)
+        Damaged("die Verknüpfung " + Quote(join->Expression) + " verbindet die Tabelle " + Quote(join->Name1) +
+                " mit sich selbst.");
+      node->Conditions.push_back(join->Expression);
       continue;
     }
     auto node = std::make_unique<TFromNode>();
@@ -144,6 +239,11 @@ bool IsViewQuery(std::string_view name, unsigned long objectFlags, const std::ve
 }
 
 std::string QuerySql(const std::vector<TQueryPart> &parts) {
+  for (const TQueryPart &part : parts)
+    CheckPart(part);
+  CheckSingleRows(parts);
+  if (PartsOf(parts, aSource).empty())
+    Damaged("sie hat keine Eingabetabelle.");
   const auto predicates = PartsOf(parts, aPredicate);
   const int predicate = predicates.empty() ? 0 : predicates.front()->Flag;
   std::string sql = "SELECT ";
@@ -156,8 +256,10 @@ std::string QuerySql(const std::vector<TQueryPart> &parts) {
   const std::string columns = ListOf(parts, aColumn);
   if (predicate & kAllColumns)
     sql += columns.empty() ? "*" : "*, " + columns;
-  else
+  else if (!columns.empty())
     sql += columns;
+  else
+    Damaged("sie hat keine Ausgabespalte.");
   sql += " FROM " + FromSql(parts);
   if (const auto conditions = PartsOf(parts, aCondition); !conditions.empty())
     sql += " WHERE " + conditions.front()->Expression;

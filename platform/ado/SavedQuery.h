@@ -4,12 +4,16 @@
 // table, output column, condition, ...). Which of them count as views, and the
 // Access SQL of one. All text is UTF-8, as libmdb gives it.
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// An attribute cell that holds nothing.
+inline constexpr int kNoAttribute = -1;
+
 struct TQueryPart {
-  int Attribute = 0; // what the row describes: 1 kind, 2 parameter, 5 source, 6 column, ...
+  int Attribute = 0; // what the row describes: 1 kind, 2 parameter, 5 source, 6 column, ...; or kNoAttribute
   int Flag = 0;
   std::string Name1;
   std::string Name2;
@@ -26,6 +30,15 @@ bool IsSelectQuery(unsigned long objectFlags);
 // Whether the query asks for parameters (a PARAMETERS clause).
 bool IsParameterQuery(const std::vector<TQueryPart> &parts);
 
+// A definition with a part that Access would not have written, or that
+// cannot be placed: the text says what is wrong, in German, without the
+// query's name. A query run without one of its parts would give other rows.
+class EDamagedQuery : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
 // The query's SELECT statement as Access writes it, put together from its
-// parts: joins nested in the order Access stores them.
+// parts: joins nested in the order Access stores them. Raises EDamagedQuery
+// rather than leave a part out.
 std::string QuerySql(const std::vector<TQueryPart> &parts);
