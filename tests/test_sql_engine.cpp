@@ -144,6 +144,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessQuery, testing::Values(
             {"N|Erste", "2|1", "2|9"}, true},
   QueryCase{"DistinctTextInItsCorners",
             "SELECT Count(*) AS N FROM (SELECT DISTINCT Titel FROM Texte) AS D", {"N", "7"}},
+  QueryCase{"GroupedExpressionsAndAliases",
+            "SELECT AutorID * 10 AS Gruppe, Count(*) AS N FROM Lieder WHERE AutorID Is Not Null "
+            "GROUP BY AutorID * 10 HAVING Count(*) > 1 ORDER BY N DESC, AutorID * 10",
+            {"Gruppe|N", "10|2", "20|2"}},
   QueryCase{"NotExistsCorrelated",
             "SELECT Name FROM Autoren WHERE NOT EXISTS (SELECT * FROM Lieder WHERE Lieder.AutorID = Autoren.ID)",
             {"Name", "Carla"}},
@@ -224,8 +228,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessQueryError, testing::Values(
   ErrorCase{"AggregateInAnAggregate", "SELECT Sum(Count(*)) FROM Lieder", "in einer anderen Aggregatfunktion"},
   ErrorCase{"AggregateInAJoin",
             "SELECT Name FROM Autoren INNER JOIN Lieder ON Autoren.ID = Max(Lieder.AutorID)", "JOIN-Bedingung"},
-  // What SQLite alone refuses is said in German, without its English words.
-  ErrorCase{"RefusedBySqlite", "SELECT ID FROM Lieder HAVING ID > 1", "kann sie nicht in SQLite übertragen"}),
+  // A grouping query may show, test and sort only what it groups by or aggregates.
+  ErrorCase{"ColumnNotGrouped", "SELECT AutorID, Titel, Count(*) FROM Lieder GROUP BY AutorID",
+            "den angegebenen Ausdruck '[Titel]' nicht als Teil einer Aggregatfunktion"},
+  ErrorCase{"ColumnBesideAnAggregate", "SELECT Lieder.Titel, Count(*) AS N FROM Lieder", "'[Lieder].[Titel]'"},
+  ErrorCase{"SortedByAColumnNotGrouped", "SELECT AutorID FROM Lieder GROUP BY AutorID ORDER BY Punkte", "'[Punkte]'"},
+  ErrorCase{"HavingWithoutGrouping", "SELECT ID FROM Lieder HAVING ID > 1", "'[ID]'"},
+  ErrorCase{"ColumnInsideAnAlias", "SELECT Punkte + 1 AS P, Count(*) FROM Lieder GROUP BY AutorID ORDER BY P",
+            "'[Punkte]'"},
+  ErrorCase{"StarInAGroupingQuery", "SELECT *, Count(*) FROM Autoren GROUP BY ID, Name", "'*'"}),
   [](const testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
 
 TEST(AccessQueryError, ADefinitionNestedBeyondReasonFailsRatherThanCrashes) {
@@ -243,6 +254,23 @@ TEST(AccessQueryError, ADefinitionNestedBeyondReasonFailsRatherThanCrashes) {
   }
   catalog.Queries["Probe"] = "SELECT * FROM " + std::string(100000, '(') + "Lieder" + std::string(100000, ')');
   EXPECT_THROW(QueryLines(catalog, "Probe"), ESqlError);
+}
+
+// A query that SQLite alone refuses (it takes at most 2000 output columns)
+// fails in German, without SQLite's English words.
+TEST(AccessQueryError, WhatSqliteRefusesIsSaidInGerman) {
+  TFakeCatalog catalog = Songs();
+  std::string columns = "ID";
+  for (int i = 0; i < 2000; ++i)
+    columns += ", ID";
+  catalog.Queries["Probe"] = "SELECT " + columns + " FROM Lieder";
+  try {
+    QueryLines(catalog, "Probe");
+    FAIL() << "no error";
+  } catch (const ESqlError &error) {
+    EXPECT_STREQ(error.what(), "Die Abfrage 'Probe' kann nicht ausgeführt werden: Tabulift kann sie nicht in SQLite "
+                               "übertragen (SQLite-Fehler 1).");
+  }
 }
 
 TEST(AccessQueryError, AQueryThatReadsItselfFails) {

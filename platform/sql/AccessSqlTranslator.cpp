@@ -182,11 +182,15 @@ private:
     throw ESqlError("Die Abfrage '" + FQueryName + "' verwendet '" + construct +
                     "', das Tabulift nicht ausführen kann.");
   }
-  [[noreturn]] void MissingParameter(const TSqlExpr &name) const {
+  // A name as written: [Lieder].[Titel], [Forms]![Lieder]![ID].
+  static std::string Written(const TSqlExpr &name) {
     std::string written;
     for (const std::string &part : name.Parts)
       written += (written.empty() ? "[" : name.Bang ? "]![" : "].[") + part;
-    Fail(std::string(kMissingParameter) + " (" + written + "])");
+    return written + "]";
+  }
+  [[noreturn]] void MissingParameter(const TSqlExpr &name) const {
+    Fail(std::string(kMissingParameter) + " (" + Written(name) + ")");
   }
 
   // ---- FROM ----
@@ -646,11 +650,15 @@ private:
       body += " WHERE " + Expression(*select.Where, scope, TContext::Condition).Sql;
     }
     std::string grouping;
+    std::vector<std::string> groups; // each key's SQL, to find it again in the output
     {
       const TAggregateBan ban(*this, "in der GROUP BY-Klausel");
       for (const TSqlExprPtr &group : select.GroupBy)
-        if (!IsConstant(*group))
-          grouping += (grouping.empty() ? "" : ", ") + Key(Expression(*group, scope, TContext::Value)).Text();
+        if (!IsConstant(*group)) {
+          const TEmitted key = Expression(*group, scope, TContext::Value);
+          groups.push_back(key.Sql);
+          grouping += (grouping.empty() ? "" : ", ") + Key(key).Text();
+        }
     }
     if (select.DistinctRow && !select.Distinct && grouping.empty() && !HasAggregate(select))
       grouping = DistinctRowGrouping(scope);
@@ -663,6 +671,8 @@ private:
     for (const TSqlOrder &order : select.OrderBy)
       if (!IsConstant(*order.Expr))
         keys.push_back(Key(Expression(*order.Expr, scope, TContext::Value), order.Descending));
+    if (IsGrouping(select))
+      CheckGrouped(select, scope, groups);
 
     TSqlTranslation translation;
     std::string items;
@@ -685,14 +695,82 @@ private:
     return translation;
   }
 
+  static bool ContainsAggregate(const TSqlExpr &expr) {
+    if (expr.Type == Kind::Call && IsAggregate(expr.Text))
+      return true;
+    return std::any_of(expr.Args.begin(), expr.Args.end(),
+                       [](const TSqlExprPtr &arg) { return ContainsAggregate(*arg); });
+  }
+
   static bool HasAggregate(const TSqlSelect &select) {
-    const std::function<bool(const TSqlExpr &)> aggregate = [&](const TSqlExpr &expr) {
-      if (expr.Type == Kind::Call && IsAggregate(expr.Text))
-        return true;
-      return std::any_of(expr.Args.begin(), expr.Args.end(), [&](const TSqlExprPtr &arg) { return aggregate(*arg); });
-    };
     return std::any_of(select.Items.begin(), select.Items.end(),
-                       [&](const TSqlSelectItem &item) { return aggregate(*item.Expr); });
+                       [](const TSqlSelectItem &item) { return ContainsAggregate(*item.Expr); });
+  }
+
+  // A query that groups its rows: GROUP BY, HAVING, or an aggregate anywhere
+  // but in WHERE.
+  static bool IsGrouping(const TSqlSelect &select) {
+    return !select.GroupBy.empty() || select.Having || HasAggregate(select) ||
+           std::any_of(select.OrderBy.begin(), select.OrderBy.end(),
+                       [](const TSqlOrder &order) { return ContainsAggregate(*order.Expr); });
+  }
+
+  // Access refuses a grouping query that shows, tests or sorts by a column
+  // outside an aggregate and not grouped by; SQLite would take the value of
+  // one row of each group.
+  void CheckGrouped(const TSqlSelect &select, TScope &scope, const std::vector<std::string> &groups) {
+    for (const TSqlSelectItem &item : select.Items) {
+      if (item.Expr->Type == Kind::Star)
+        Fail("Felder, die mit '*' ausgewählt wurden, können nicht gruppiert werden.");
+      CheckGrouped(*item.Expr, scope, groups);
+    }
+    if (select.Having)
+      CheckGrouped(*select.Having, scope, groups);
+    for (const TSqlOrder &order : select.OrderBy)
+      CheckGrouped(*order.Expr, scope, groups);
+  }
+
+  void CheckGrouped(const TSqlExpr &expr, TScope &scope, const std::vector<std::string> &groups) {
+    if (IsConstant(expr) || expr.Type == Kind::Subquery || expr.Type == Kind::Exists ||
+        (expr.Type == Kind::Call && IsAggregate(expr.Text)))
+      return;
+    const std::string sql = Expression(expr, scope, TContext::Value).Sql;
+    for (const std::string &group : groups)
+      if (sql == group || "(" + sql + ")" == group)
+        return;
+    if (expr.Type == Kind::Name) {
+      if (IsColumnOf(expr, scope))
+        Fail("Sie wollten eine Abfrage ausführen, die den angegebenen Ausdruck '" + Written(expr) +
+             "' nicht als Teil einer Aggregatfunktion einschließt.");
+      if (const TSqlSelectItem *alias = AliasNamed(expr, scope))
+        CheckGrouped(*alias->Expr, scope, groups);
+      return; // a column of an enclosing statement: one value here
+    }
+    for (const TSqlExprPtr &arg : expr.Args)
+      CheckGrouped(*arg, scope, groups);
+  }
+
+  // Whether the name is a column of this statement's own sources.
+  static bool IsColumnOf(const TSqlExpr &name, const TScope &scope) {
+    for (const TScopeSource &source : scope.Sources) {
+      if (name.Parts.size() == 2 && !SameName(source.Name, name.Parts[0]))
+        continue;
+      for (const TSqlColumn &column : source.Columns)
+        if (SameName(column.Name, name.Parts.back()))
+          return true;
+    }
+    return false;
+  }
+
+  // The output column the name stands for, when it is an alias (one that
+  // names itself has failed in Resolve already).
+  static const TSqlSelectItem *AliasNamed(const TSqlExpr &name, const TScope &scope) {
+    if (name.Parts.size() != 1 || !scope.Select)
+      return nullptr;
+    for (const TSqlSelectItem &item : scope.Select->Items)
+      if (!item.Alias.empty() && SameName(item.Alias, name.Parts[0]))
+        return &item;
+    return nullptr;
   }
 
   // TOP n keeps the rows ranked n or better, so rows that tie with the n-th
