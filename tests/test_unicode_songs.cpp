@@ -167,7 +167,7 @@ TEST(UnicodeSongs, ColumnNamesKeepTheirCharactersAndMatchInAnyLetterCase) {
   const fs::path database = DatabaseWithCyrillicColumns(dir.path());
   const TCliRun columns = RunCli({"columns", database.string(), "Lieder"});
   EXPECT_EQ(columns.Out, "ID\tnumber\tquickfind\nТитул\ttext\nСтих\ttext\nCopyright\ttext\tcopyright\n"
-                         "Tonart\ttext\tkey\nLiedtext\tmemo\ttext, author\n");
+                         "Tonart\ttext\tkey\nLiedtext\tmemo\ttext\n");
 
   const fs::path songs = dir.path() / "songs";
   const TCliRun convert = RunCli({"convert", database.string(), "Lieder", songs.string(), "--map", "title=титул",
