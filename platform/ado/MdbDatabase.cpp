@@ -453,11 +453,14 @@ QueryParts ReadQueryParts(MdbHandle *mdb, std::size_t storedLimit) {
     return Utf8Value(mdb, column, storedLimit, memoPage);
   };
   const auto number = [&text](MdbColumn *column) { return std::atol(text(column).c_str()); };
+  const auto cell = [&text, &number](MdbColumn *column) {
+    return text(column).empty() ? kEmptyCell : static_cast<int>(number(column));
+  };
   TTableScan scan(table.get());
   while (scan.Next()) {
     TQueryPart part;
-    part.Attribute = text(attribute).empty() ? kNoAttribute : static_cast<int>(number(attribute));
-    part.Flag = static_cast<int>(number(flag));
+    part.Attribute = cell(attribute);
+    part.Flag = cell(flag);
     part.Name1 = text(name1);
     part.Name2 = text(name2);
     part.Expression = text(expression);

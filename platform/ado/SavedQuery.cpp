@@ -68,6 +68,8 @@ void CheckPart(const TQueryPart &part) {
       Damaged("die Angaben zu DISTINCT und TOP sind unlesbar.");
     if ((part.Flag & (kTop | kTopPercent)) && !IsCount(part.Name1))
       Damaged("die Anzahl nach TOP " + Quote(part.Name1) + " ist keine Zahl.");
+    if (!(part.Flag & (kTop | kTopPercent)) && name1)
+      Damaged("die Anzahl " + Quote(part.Name1) + " steht ohne TOP.");
     return;
   case aExternal: return;
   case aSource:
@@ -79,6 +81,8 @@ void CheckPart(const TQueryPart &part) {
   case aColumn:
     if (!expression)
       Damaged("eine Ausgabespalte hat keinen Ausdruck.");
+    if (part.Flag == kEmptyCell)
+      Damaged("die Ausgabespalte " + Quote(part.Expression) + " ist unvollständig.");
     if (name2 || part.Flag != 0)
       Damaged("die Ausgabespalte " + Quote(part.Expression) + " trägt Angaben, die keine Spalte trägt.");
     return;
@@ -97,7 +101,7 @@ void CheckPart(const TQueryPart &part) {
               ".");
     return;
   default:
-    if (part.Attribute == kNoAttribute)
+    if (part.Attribute == kEmptyCell)
       Damaged("eine Zeile ihrer Definition hat keine Art.");
     Damaged("eine Zeile ihrer Definition hat die unbekannte Art " + std::to_string(part.Attribute) + ".");
   }

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-// An attribute cell that holds nothing.
-inline constexpr int kNoAttribute = -1;
+// The number of an attribute or flag cell that holds nothing.
+inline constexpr int kEmptyCell = -1;
 
 struct TQueryPart {
-  int Attribute = 0; // what the row describes: 1 kind, 2 parameter, 5 source, 6 column, ...; or kNoAttribute
-  int Flag = 0;
+  int Attribute = 0; // what the row describes: 1 kind, 2 parameter, 5 source, 6 column, ...; or kEmptyCell
+  int Flag = 0;      // or kEmptyCell
   std::string Name1;
   std::string Name2;
   std::string Expression;

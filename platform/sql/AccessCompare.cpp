@@ -43,10 +43,12 @@ bool IsWordMark(char c) { return c == '\'' || c == '-'; }
 
 // What ICU's German order needs rewritten to give Windows' order.
 bool NeedsRespelling(std::string_view text) {
-  for (char c : text)
-    if (IsWordMark(c))
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const std::string_view rest = text.substr(at);
+    if (IsWordMark(text[at]) || rest.starts_with(kSharpS) || rest.starts_with(kCapitalSharpS))
       return true;
-  return text.find(kSharpS) != std::string_view::npos || text.find(kCapitalSharpS) != std::string_view::npos;
+  }
+  return false;
 }
 
 // "ß" spelt "ss", which ICU's German tells apart and Windows does not; and
