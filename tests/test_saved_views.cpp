@@ -231,6 +231,9 @@ TEST_P(DamagedDefinition, FailsWholeNamingTheQuery) {
 const std::string kJoinRow = std::string("\x80\x07\x01\x00\x00\x00\x00\x00\x00\x00\x00\x01", 12) +
                              Utf16("AutorenLieder");
 
+const std::string kConditionRowEnd =
+    Utf16("(((Len([Titel]))<20))") + std::string("G\x00\x11\x00\x11\x00\x11\x00\r\x00\x04\x00", 12);
+
 INSTANTIATE_TEST_SUITE_P(LiederAbfragen, DamagedDefinition, testing::Values(
   DamageCase{"JoinOfATableNotRead", Utf16("AutorenLieder"), Utf16("AutorXnLieder"), "Lieder mit Autor",
              "Die Abfrage 'Lieder mit Autor' ist beschädigt: die Verknüpfung nennt die Tabelle 'AutorXn', die die "
@@ -241,6 +244,10 @@ INSTANTIATE_TEST_SUITE_P(LiederAbfragen, DamagedDefinition, testing::Values(
              "trägt Angaben, die keine Spalte trägt"},
   DamageCase{"ConditionOfNoQuery", std::string("\x0c\x00\x00\x80\x08\x00", 6),
              std::string("\x7c\x00\x00\x80\x08\x00", 6), "Kurze Titel",
+             "enthält Zeilen, die zu keiner Abfrage gehören"},
+  // The condition's row ends in its table of variable cells and its null mask;
+  // a mask of 0 reads every cell of the row as NULL, its query's number too.
+  DamageCase{"ConditionReadAsAllNull", kConditionRowEnd + "'", kConditionRowEnd + std::string(1, '\0'), "Kurze Titel",
              "enthält Zeilen, die zu keiner Abfrage gehören"}),
   [](const testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
 
