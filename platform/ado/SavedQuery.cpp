@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "util/Unicode.h"
+
 namespace {
 
 enum Attribute {
@@ -144,7 +146,7 @@ struct TFromNode {
 
   bool Holds(const std::string &name) const {
     for (const std::string &held : Names)
-      if (held == name)
+      if (SameTextIgnoringCase(held, name)) // as Access compares names
         return true;
     return false;
   }
