@@ -213,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessQueryError, testing::Values(
   ErrorCase{"WrongArgumentCount", "SELECT Left(Titel) FROM Lieder", "Anzahl von Argumenten für 'Left'"},
   ErrorCase{"Crosstab", "TRANSFORM Count(ID) SELECT Titel FROM Lieder GROUP BY Titel PIVOT Punkte", "'TRANSFORM'"},
   ErrorCase{"Union", "SELECT ID FROM Lieder UNION SELECT ID FROM Autoren", "'UNION'"},
+  ErrorCase{"TableOfAnotherDatabase", "SELECT * FROM [Lieder] IN 'C:\\Lieder.mdb' AS [L]", "'IN 'C:\\Lieder.mdb''"},
   ErrorCase{"Eqv", "SELECT ID FROM Lieder WHERE ID = 1 Eqv ID = 2", "'EQV'"},
   ErrorCase{"SyntaxError", "SELECT ID FROM Lieder WHERE", "sie endet unerwartet"},
   ErrorCase{"ImpossibleDate", "SELECT ID FROM Lieder WHERE Datum = #2/30/2000#", "#2/30/2000#"},
