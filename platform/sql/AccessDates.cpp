@@ -115,7 +115,11 @@ int FullYear(int year) {
   return year < 30 ? 2000 + year : 1900 + year;
 }
 
-std::optional<double> ParseDateLiteral(std::string_view text) {
+namespace {
+
+// A date and/or a time; `dayFirst` reads d.m.y, d/m/y and d-m-y, else m/d/y
+// and m-d-y. yyyy-mm-dd either way.
+std::optional<double> ParseDate(std::string_view text, bool dayFirst) {
   const TPieces pieces = Split(text);
   const std::vector<int> &n = pieces.Numbers;
   if (!pieces.Valid || n.empty())
@@ -128,7 +132,11 @@ std::optional<double> ParseDateLiteral(std::string_view text) {
       y = n[0];
       m = n[1];
       d = n[2];
-    } else if (pieces.Separators[0] == '/' || pieces.Separators[0] == '-') { // m/d/y
+    } else if (dayFirst) {
+      d = n[0];
+      m = n[1];
+      y = FullYear(n[2]);
+    } else if (pieces.Separators[0] == '/' || pieces.Separators[0] == '-') {
       m = n[0];
       d = n[1];
       y = FullYear(n[2]);
@@ -162,6 +170,16 @@ std::optional<double> ParseDateLiteral(std::string_view text) {
     return std::nullopt;
   }
   return AccessDate(y, m, d, seconds);
+}
+
+} // namespace
+
+std::optional<double> ParseDateLiteral(std::string_view text) { return ParseDate(text, false); }
+
+std::optional<double> ParseGermanDate(std::string_view text) {
+  if (const std::optional<double> date = ParseDateText(text))
+    return date;
+  return ParseDate(text, true);
 }
 
 std::optional<double> ParseDateText(std::string_view text) {

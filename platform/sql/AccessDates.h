@@ -31,6 +31,11 @@ int FullYear(int year);
 // "2:00 PM"), or a time alone. nullopt for anything else or an impossible date.
 std::optional<double> ParseDateLiteral(std::string_view text);
 
+// A date and/or a time as a German Windows reads a text: d.m.yyyy (also with
+// "/" or "-", two-digit years as FullYear reads them), yyyy-mm-dd, either
+// with a time, or a time alone; also what DateText writes.
+std::optional<double> ParseGermanDate(std::string_view text);
+
 // Parses what DateText writes.
 std::optional<double> ParseDateText(std::string_view text);
 

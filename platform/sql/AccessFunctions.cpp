@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sql/AccessFunctions.h"
 
+#include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <sqlite3.h>
@@ -44,44 +45,29 @@ std::string_view RawText(sqlite3_value *value) {
   return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value))) : std::string_view();
 }
 
-std::string NumberText(double value) {
-  if (value == std::trunc(value) && std::fabs(value) < 1e15)
-    return std::to_string(static_cast<long long>(value));
-  return SignificantDigits(value);
-}
-
-// A value as text: numbers in their shortest decimal form, "." as decimal point.
+// A value as text, numbers as a German Windows writes them ("2,5").
 std::string Text(sqlite3_value *value) {
   switch (sqlite3_value_type(value)) {
   case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(value));
-  case SQLITE_FLOAT: return NumberText(sqlite3_value_double(value));
+  case SQLITE_FLOAT: return GermanNumberText(sqlite3_value_double(value));
   case SQLITE_NULL: return {};
   default: return std::string(RawText(value));
   }
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ')
-    text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ')
-    text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+')
-    text.remove_prefix(1);
-  double number = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
-    return std::nullopt;
-  return number;
+bool IsNumber(sqlite3_value *value) {
+  return sqlite3_value_type(value) == SQLITE_INTEGER || sqlite3_value_type(value) == SQLITE_FLOAT;
 }
 
-// A value as a number; a text that is no number is a type mismatch.
+// A value as a number, a text read as a German Windows reads it; a text that
+// is no number is a type mismatch.
 double Number(sqlite3_value *value) {
   switch (sqlite3_value_type(value)) {
   case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(value));
   case SQLITE_FLOAT: return sqlite3_value_double(value);
   case SQLITE_NULL: throw EAccessError(kInvalidNull);
   default:
-    if (const std::optional<double> number = ParseNumber(RawText(value)))
+    if (const std::optional<double> number = ParseGermanNumber(RawText(value)))
       return *number;
     throw EAccessError(kMismatch);
   }
@@ -91,22 +77,20 @@ long long WholeNumber(sqlite3_value *value) { return std::llround(std::nearbyint
 
 // A date: a day number, or a text that reads as a date.
 double DateOf(sqlite3_value *value) {
-  if (sqlite3_value_type(value) == SQLITE_TEXT) {
-    const std::string_view text = RawText(value);
-    if (const std::optional<double> date = ParseDateText(text))
+  if (sqlite3_value_type(value) == SQLITE_TEXT)
+    if (const std::optional<double> date = ParseGermanDate(RawText(value)))
       return *date;
-    if (const std::optional<double> date = ParseDateLiteral(text))
-      return *date;
-  }
   return Number(value);
 }
 
-TAccessDateParts PartsOf(sqlite3_value *value) {
-  const std::optional<TAccessDateParts> parts = AccessDateParts(DateOf(value));
+TAccessDateParts PartsOfDate(double date) {
+  const std::optional<TAccessDateParts> parts = AccessDateParts(date);
   if (!parts)
     throw EAccessError(kInvalidArgument);
   return *parts;
 }
+
+TAccessDateParts PartsOf(sqlite3_value *value) { return PartsOfDate(DateOf(value)); }
 
 void ResultText(sqlite3_context *context, const std::string &text) {
   sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -262,14 +246,104 @@ void Replace(sqlite3_context *c, int, TArgs a) {
 
 void Space(sqlite3_context *c, int, TArgs a) { ResultText(c, std::string(Count(a[0]), ' ')); }
 
+std::string ChrText(long long code);
+
+// String(count, character): the character given, or the first of a text, or
+// the one of that code.
+void String(sqlite3_context *c, int, TArgs a) {
+  const std::size_t count = Count(a[0]);
+  if (IsNull(a[1]))
+    return sqlite3_result_null(c);
+  const std::string character =
+      sqlite3_value_type(a[1]) == SQLITE_TEXT ? Characters(RawText(a[1]), 0, 1) : ChrText(WholeNumber(a[1]) & 0xFF);
+  if (character.empty())
+    throw EAccessError(kInvalidArgument);
+  std::string text;
+  text.reserve(count * character.size());
+  for (std::size_t i = 0; i < count; ++i)
+    text += character;
+  ResultText(c, text);
+}
+
+// Proper case: each word's first letter upper case, the rest lower case;
+// only blanks and control characters part words, not "-" or "'".
+std::string ProperCase(std::string_view text) {
+  std::string out;
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t end = std::min(text.find_first_of(std::string_view(" \t\r\n\v\f\0", 7), begin), text.size());
+    const std::string_view word = text.substr(begin, end - begin);
+    out += AccessUpper(Characters(word, 0, 1)) + AccessLower(Characters(word, 1, std::string::npos));
+    if (end < text.size())
+      out.push_back(text[end]);
+    begin = end + 1;
+  }
+  return out;
+}
+
+// StrConv(text, 1 upper | 2 lower | 3 proper case); 64 and 128 (to and from
+// Unicode) change nothing here, the East Asian conversions do not exist on a
+// German Windows.
+void StrConv(sqlite3_context *c, int, TArgs a) {
+  const long long conversion = WholeNumber(a[1]) & ~(64LL | 128LL);
+  const std::string text = Text(a[0]);
+  switch (conversion) {
+  case 0: return ResultText(c, text);
+  case 1: return ResultText(c, AccessUpper(text));
+  case 2: return ResultText(c, AccessLower(text));
+  case 3: return ResultText(c, ProperCase(text));
+  default: throw EAccessError(kInvalidArgument);
+  }
+}
+
+void StrReverse(sqlite3_context *c, int, TArgs a) {
+  if (IsNull(a[0]))
+    throw EAccessError(kInvalidNull);
+  const std::string text = Text(a[0]);
+  std::string reversed;
+  for (std::size_t i = CharacterCount(text); i > 0; --i)
+    reversed += Characters(text, i - 1, 1);
+  ResultText(c, reversed);
+}
+
+// StrComp(a, b [, compare]): -1, 0 or 1; 0 compares the characters' codes,
+// anything else as the database sorts.
+void StrComp(sqlite3_context *c, int n, TArgs a) {
+  if (IsNull(a[0]) || IsNull(a[1]))
+    return sqlite3_result_null(c);
+  const std::string left = Text(a[0]), right = Text(a[1]);
+  const int order = n == 3 && WholeNumber(a[2]) == 0 ? left.compare(right) : AccessCompare(left, right);
+  sqlite3_result_int(c, order < 0 ? -1 : order > 0 ? 1 : 0);
+}
+
+// InStrRev(text, wanted [, start [, compare]]): the last place from 1 where
+// `wanted` lies wholly within the first `start` characters (-1: all).
+void InStrRev(sqlite3_context *c, int n, TArgs a) {
+  if (n >= 3 && IsNull(a[2]))
+    throw EAccessError(kInvalidNull);
+  const long long start = n >= 3 ? WholeNumber(a[2]) : -1;
+  if (start == 0 || start < -1)
+    throw EAccessError(kInvalidArgument);
+  if (IsNull(a[0]) || IsNull(a[1]))
+    return sqlite3_result_null(c);
+  const std::string text = Text(a[0]), wanted = Text(a[1]);
+  const std::size_t length = CharacterCount(text), wantedLength = CharacterCount(wanted);
+  const std::size_t end = start == -1 ? length : std::min(length, static_cast<std::size_t>(start));
+  if (wantedLength == 0)
+    return sqlite3_result_int64(c, static_cast<long long>(start == -1 || start <= static_cast<long long>(length) ? end : 0));
+  long long last = 0;
+  for (std::size_t at = FindIgnoringCase(text, wanted, 0); at != std::string::npos && at + wantedLength <= end;
+       at = FindIgnoringCase(text, wanted, at + 1))
+    last = static_cast<long long>(at) + 1;
+  sqlite3_result_int64(c, last);
+}
+
 // Character codes are Windows-1252, as in Access on a Western system.
 constexpr char32_t kHighCodes[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
                                      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
 
-void Chr(sqlite3_context *c, int, TArgs a) {
-  const long long code = WholeNumber(a[0]);
+std::string ChrText(long long code) {
   if (code < 0 || code > 255)
     throw EAccessError(kInvalidArgument);
   const char32_t character = code >= 0x80 && code < 0xA0 ? kHighCodes[code - 0x80] : static_cast<char32_t>(code);
@@ -284,8 +358,10 @@ void Chr(sqlite3_context *c, int, TArgs a) {
     text.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
     text.push_back(static_cast<char>(0x80 | (character & 0x3F)));
   }
-  ResultText(c, text);
+  return text;
 }
+
+void Chr(sqlite3_context *c, int, TArgs a) { ResultText(c, ChrText(WholeNumber(a[0]))); }
 
 void Asc(sqlite3_context *c, int, TArgs a) {
   const std::string text = Text(a[0]);
@@ -305,9 +381,10 @@ void Asc(sqlite3_context *c, int, TArgs a) {
 
 // ---- conversions ----
 
+// Str, unlike CStr, writes a point whatever the locale.
 void Str(sqlite3_context *c, int, TArgs a) {
   const double number = Number(a[0]);
-  ResultText(c, (number >= 0 ? " " : "") + NumberText(number));
+  ResultText(c, (number >= 0 ? " " : "") + SignificantDigits(number == 0 ? 0.0 : number));
 }
 
 void CStr(sqlite3_context *c, int n, TArgs a) {
@@ -342,6 +419,21 @@ void Val(sqlite3_context *c, int, TArgs a) {
   ResultNumber(c, number);
 }
 
+// Hex and Oct of a whole number in the range of a Long; a negative one as
+// its 32-bit two's complement.
+template <int Bits> void InBase(sqlite3_context *c, int, TArgs a) {
+  const long long number = std::llround(std::nearbyint(Number(a[0])));
+  if (number < -2147483648LL || number > 2147483647LL)
+    throw EAccessError(kOverflow);
+  auto rest = static_cast<std::uint32_t>(number);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), "0123456789ABCDEF"[rest & ((1u << Bits) - 1)]);
+    rest >>= Bits;
+  } while (rest != 0);
+  ResultText(c, digits);
+}
+
 double Converted(TArgs a) {
   if (IsNull(a[0]))
     throw EAccessError(kInvalidNull);
@@ -362,6 +454,7 @@ void WholeIn(sqlite3_context *c, double value, double low, double high) {
   sqlite3_result_int64(c, static_cast<long long>(rounded));
 }
 
+void CByte(sqlite3_context *c, int, TArgs a) { WholeIn(c, Converted(a), 0, 255); }
 void CInt(sqlite3_context *c, int, TArgs a) { WholeIn(c, Converted(a), -32768, 32767); }
 void CLng(sqlite3_context *c, int, TArgs a) { WholeIn(c, Converted(a), -2147483648.0, 2147483647.0); }
 void CDbl(sqlite3_context *c, int, TArgs a) { sqlite3_result_double(c, Converted(a)); }
@@ -371,19 +464,39 @@ void CCur(sqlite3_context *c, int, TArgs a) {
   sqlite3_result_double(c, std::nearbyint(Converted(a) * 10000.0) / 10000.0);
 }
 
-void CDate(sqlite3_context *c, int, TArgs a) {
-  if (IsNull(a[0]))
+// A date from a text as a German Windows reads it ("31.12.1999 10:30").
+double ConvertedDate(sqlite3_value *value) {
+  if (IsNull(value))
     throw EAccessError(kInvalidNull);
-  if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
-    const std::string text = Text(a[0]);
-    std::optional<double> date = ParseDateText(text);
-    if (!date)
-      date = ParseDateLiteral(text);
+  if (sqlite3_value_type(value) == SQLITE_TEXT) {
+    const std::optional<double> date = ParseGermanDate(RawText(value));
     if (!date)
       throw EAccessError(kMismatch);
-    return sqlite3_result_double(c, *date);
+    return *date;
   }
-  sqlite3_result_double(c, Number(a[0]));
+  return Number(value);
+}
+
+void CDate(sqlite3_context *c, int, TArgs a) { sqlite3_result_double(c, ConvertedDate(a[0])); }
+void DateValue(sqlite3_context *c, int, TArgs a) { sqlite3_result_double(c, std::trunc(ConvertedDate(a[0]))); }
+void TimeValue(sqlite3_context *c, int, TArgs a) {
+  const double date = ConvertedDate(a[0]);
+  sqlite3_result_double(c, std::fabs(date - std::trunc(date)));
+}
+
+// IsNumeric and IsDate: the translator adds whether the value is a date.
+void IsNumeric(sqlite3_context *c, int, TArgs a) {
+  const bool date = sqlite3_value_int(a[1]) != 0;
+  const bool numeric = sqlite3_value_type(a[0]) == SQLITE_TEXT ? ParseGermanNumber(RawText(a[0])).has_value()
+                                                                : IsNumber(a[0]) && !date;
+  sqlite3_result_int(c, numeric ? -1 : 0);
+}
+
+void IsDate(sqlite3_context *c, int, TArgs a) {
+  const bool date = sqlite3_value_int(a[1]) != 0;
+  const bool isDate = sqlite3_value_type(a[0]) == SQLITE_TEXT ? ParseGermanDate(RawText(a[0])).has_value()
+                                                               : IsNumber(a[0]) && date;
+  sqlite3_result_int(c, isDate ? -1 : 0);
 }
 
 // ---- numbers ----
@@ -395,9 +508,28 @@ void Sgn(sqlite3_context *c, int, TArgs a) {
   const double number = Number(a[0]);
   sqlite3_result_int(c, number > 0 ? 1 : number < 0 ? -1 : 0);
 }
+// Halves to even, on the value scaled in Double arithmetic: Round(2.5) is 2,
+// Round(5.55, 1) is 5.6 as 55.5 is what 5.55 * 10 gives.
 void Round(sqlite3_context *c, int n, TArgs a) {
-  const double scale = std::pow(10.0, n == 2 ? static_cast<double>(WholeNumber(a[1])) : 0.0);
+  const long long decimals = n == 2 ? WholeNumber(a[1]) : 0;
+  if (decimals < 0)
+    throw EAccessError(kInvalidArgument);
+  const double scale = std::pow(10.0, static_cast<double>(decimals));
   ResultNumber(c, std::nearbyint(Number(a[0]) * scale) / scale);
+}
+void Exp(sqlite3_context *c, int, TArgs a) { sqlite3_result_double(c, std::exp(Number(a[0]))); }
+void Log(sqlite3_context *c, int, TArgs a) {
+  const double number = Number(a[0]);
+  if (number <= 0)
+    throw EAccessError(kInvalidArgument);
+  sqlite3_result_double(c, std::log(number));
+}
+double Arctangent(double x) { return std::atan(x); }
+double Cosine(double x) { return std::cos(x); }
+double Sine(double x) { return std::sin(x); }
+double Tangent(double x) { return std::tan(x); }
+template <double (*Function)(double)> void Math(sqlite3_context *c, int, TArgs a) {
+  sqlite3_result_double(c, Function(Number(a[0])));
 }
 void Sqr(sqlite3_context *c, int, TArgs a) {
   const double number = Number(a[0]);
@@ -415,32 +547,77 @@ void Hour(sqlite3_context *c, int, TArgs a) { sqlite3_result_int(c, PartsOf(a[0]
 void Minute(sqlite3_context *c, int, TArgs a) { sqlite3_result_int(c, PartsOf(a[0]).Minute); }
 void Second(sqlite3_context *c, int, TArgs a) { sqlite3_result_int(c, PartsOf(a[0]).Second); }
 
-// 1 is Sunday unless `firstDay` says which day counts as the first.
-int WeekdayOf(double date, long long firstDay) {
-  const long long sundayBased = DayOfWeek(date);
-  const long long first = firstDay < 1 || firstDay > 7 ? 1 : firstDay;
-  return static_cast<int>(((sundayBased - (first - 1)) % 7 + 7) % 7 + 1);
+// The first day of the week, 1 Sunday to 7 Saturday; 0, the system's, is
+// Monday on a German Windows.
+int FirstDayOf(long long firstDay) {
+  if (firstDay < 0 || firstDay > 7)
+    throw EAccessError(kInvalidArgument);
+  return firstDay == 0 ? 2 : static_cast<int>(firstDay);
 }
+
+// The day of the week from 1, the first being `firstDay` (1 Sunday).
+int WeekdayOf(double date, int firstDay) { return ((DayOfWeek(date) - (firstDay - 1)) % 7 + 7) % 7 + 1; }
 
 void Weekday(sqlite3_context *c, int n, TArgs a) {
-  sqlite3_result_int(c, WeekdayOf(DateOf(a[0]), n == 2 ? WholeNumber(a[1]) : 1));
+  sqlite3_result_int(c, WeekdayOf(DateOf(a[0]), FirstDayOf(n == 2 ? WholeNumber(a[1]) : 1)));
 }
 
-TAccessDateParts Now() {
+// The week of the year from 1: week 1 holds 1 January (`firstWeek` 1), or is
+// the first with four days of the year (2; 0, the system's, on a German
+// Windows), or the first whole week (3). Days before week 1 count in the last
+// week of the year before; none counts in the next year's week 1.
+int WeekOfYear(double date, int firstDay, long long firstWeek) {
+  if (firstWeek < 0 || firstWeek > 3)
+    throw EAccessError(kInvalidArgument);
+  const auto weekOneStart = [&](int year) {
+    const double january1 = AccessDate(year, 1, 1);
+    const int place = WeekdayOf(january1, firstDay);
+    const double start = january1 - (place - 1);
+    const bool takesTheWeek = firstWeek == 1 || (firstWeek == 3 ? place == 1 : place <= 4);
+    return takesTheWeek ? start : start + 7;
+  };
+  const double day = std::floor(date);
+  double start = weekOneStart(PartsOfDate(date).Year);
+  if (day < start)
+    start = weekOneStart(PartsOfDate(date).Year - 1);
+  return static_cast<int>((day - start) / 7) + 1;
+}
+
+void MonthName(sqlite3_context *c, int n, TArgs a) {
+  const long long month = WholeNumber(a[0]);
+  if (month < 1 || month > 12)
+    throw EAccessError(kInvalidArgument);
+  ResultText(c, GermanMonthName(static_cast<int>(month), n == 2 && Number(a[1]) != 0));
+}
+
+// WeekdayName(day [, abbreviated [, firstDay]]): the name of the day'th day of
+// a week that starts on `firstDay` (1 Sunday).
+void WeekdayName(sqlite3_context *c, int n, TArgs a) {
+  const long long day = WholeNumber(a[0]);
+  if (day < 1 || day > 7)
+    throw EAccessError(kInvalidArgument);
+  const int firstDay = FirstDayOf(n == 3 ? WholeNumber(a[2]) : 1);
+  ResultText(c, GermanDayName(static_cast<int>((firstDay - 1 + day - 1) % 7), n >= 2 && Number(a[1]) != 0));
+}
+
+// Date, Time and Now give the moment the query started, the same in every row.
+double StartOf(sqlite3_context *c) { return *static_cast<const double *>(sqlite3_user_data(c)); }
+void Today(sqlite3_context *c, int, TArgs) { sqlite3_result_double(c, std::floor(StartOf(c))); }
+void TimeNow(sqlite3_context *c, int, TArgs) { sqlite3_result_double(c, StartOf(c) - std::floor(StartOf(c))); }
+void NowFunction(sqlite3_context *c, int, TArgs) { sqlite3_result_double(c, StartOf(c)); }
+
+double LocalNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+  return AccessDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                    local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
-void Today(sqlite3_context *c, int, TArgs) {
-  const TAccessDateParts now = Now();
-  sqlite3_result_double(c, AccessDate(now.Year, now.Month, now.Day));
-}
-
-void NowFunction(sqlite3_context *c, int, TArgs) {
-  const TAccessDateParts now = Now();
-  sqlite3_result_double(c, AccessDate(now.Year, now.Month, now.Day, now.Hour * 3600 + now.Minute * 60 + now.Second));
+void TimeSerial(sqlite3_context *c, int, TArgs a) {
+  const double seconds =
+      static_cast<double>(WholeNumber(a[0]) * 3600 + WholeNumber(a[1]) * 60 + WholeNumber(a[2]));
+  sqlite3_result_double(c, seconds / 86400.0);
 }
 
 void DateSerial(sqlite3_context *c, int, TArgs a) {
@@ -455,7 +632,7 @@ void DatePart(sqlite3_context *c, int n, TArgs a) {
   const std::string interval = AccessLower(Text(a[0]));
   const double date = DateOf(a[1]);
   const TAccessDateParts parts = PartsOf(a[1]);
-  const long long firstDay = n == 3 ? WholeNumber(a[2]) : 1;
+  const int firstDay = FirstDayOf(n >= 3 ? WholeNumber(a[2]) : 1);
   int value;
   if (interval == "yyyy")
     value = parts.Year;
@@ -470,7 +647,7 @@ void DatePart(sqlite3_context *c, int n, TArgs a) {
   else if (interval == "w")
     value = WeekdayOf(date, firstDay);
   else if (interval == "ww")
-    value = (DayOfYear(parts) - 1 + WeekdayOf(AccessDate(parts.Year, 1, 1), firstDay) - 1) / 7 + 1;
+    value = WeekOfYear(date, firstDay, n == 4 ? WholeNumber(a[3]) : 1);
   else if (interval == "h")
     value = parts.Hour;
   else if (interval == "n")
@@ -544,17 +721,23 @@ void DateDiff(sqlite3_context *c, int, TArgs a) {
   sqlite3_result_int64(c, value);
 }
 
+// "@", "&", "<", ">" and "!" are Format's placeholders for texts.
+bool IsTextPattern(std::string_view pattern) { return pattern.find_first_of("@&<>!") != std::string_view::npos; }
+
 // Format(value, [pattern], isDate): the translator adds whether the value is a date.
 void Format(sqlite3_context *c, int, TArgs a) {
   if (IsNull(a[0]))
     return sqlite3_result_null(c);
   const std::string pattern = IsNull(a[1]) ? std::string() : Text(a[1]);
   const bool isDate = sqlite3_value_int(a[2]) != 0;
-  const bool isNumber = sqlite3_value_type(a[0]) == SQLITE_INTEGER || sqlite3_value_type(a[0]) == SQLITE_FLOAT;
   if (isDate)
     return ResultText(c, FormatDate(DateOf(a[0]), pattern));
-  if (isNumber)
+  if (IsNumber(a[0]))
     return ResultText(c, FormatNumber(Number(a[0]), pattern));
+  // A text that reads as a number takes a number's pattern, as in Access.
+  const std::optional<double> number = ParseGermanNumber(RawText(a[0]));
+  if (number && !pattern.empty() && !IsTextPattern(pattern))
+    return ResultText(c, FormatNumber(*number, pattern));
   ResultText(c, FormatText(Text(a[0]), pattern));
 }
 
@@ -592,7 +775,6 @@ struct TRegistration {
   const char *Name;
   int Args; // -1: any number
   void (*Function)(sqlite3_context *, int, TArgs);
-  bool Deterministic = true;
 };
 
 const TRegistration kScalars[] = {
@@ -616,16 +798,28 @@ const TRegistration kScalars[] = {
     {"ACCESS_INSTR", -1, Guarded<InStr>},
     {"ACCESS_REPLACE", 3, NullPropagating<Replace>},
     {"ACCESS_SPACE", 1, Guarded<Space>},
+    {"ACCESS_STRING", 2, Guarded<String>},
+    {"ACCESS_STRCONV", 2, NullPropagating<StrConv>},
+    {"ACCESS_STRREVERSE", 1, Guarded<StrReverse>},
+    {"ACCESS_STRCOMP", -1, Guarded<StrComp>},
+    {"ACCESS_INSTRREV", -1, Guarded<InStrRev>},
     {"ACCESS_CHR", 1, Guarded<Chr>},
     {"ACCESS_ASC", 1, Guarded<Asc>},
     {"ACCESS_STR", 1, Guarded<Str>},
     {"ACCESS_CSTR", 1, Guarded<CStr>},
     {"ACCESS_VAL", 1, Guarded<Val>},
+    {"ACCESS_HEX", 1, NullPropagating<InBase<4>>},
+    {"ACCESS_OCT", 1, NullPropagating<InBase<3>>},
+    {"ACCESS_CBYTE", 1, Guarded<CByte>},
     {"ACCESS_CINT", 1, Guarded<CInt>},
     {"ACCESS_CLNG", 1, Guarded<CLng>},
     {"ACCESS_CDBL", 1, Guarded<CDbl>},
     {"ACCESS_CCUR", 1, Guarded<CCur>},
     {"ACCESS_CDATE", 1, Guarded<CDate>},
+    {"ACCESS_DATEVALUE", 1, Guarded<DateValue>},
+    {"ACCESS_TIMEVALUE", 1, Guarded<TimeValue>},
+    {"ACCESS_ISNUMERIC", 2, Guarded<IsNumeric>},
+    {"ACCESS_ISDATE", 2, Guarded<IsDate>},
     {"ACCESS_CBOOL", 1, Guarded<CBool>},
     {"ACCESS_INT", 1, NullPropagating<Int>},
     {"ACCESS_FIX", 1, NullPropagating<Fix>},
@@ -633,6 +827,12 @@ const TRegistration kScalars[] = {
     {"ACCESS_SGN", 1, NullPropagating<Sgn>},
     {"ACCESS_ROUND", -1, NullPropagating<Round>},
     {"ACCESS_SQR", 1, NullPropagating<Sqr>},
+    {"ACCESS_EXP", 1, NullPropagating<Exp>},
+    {"ACCESS_LOG", 1, NullPropagating<Log>},
+    {"ACCESS_ATN", 1, NullPropagating<Math<Arctangent>>},
+    {"ACCESS_COS", 1, NullPropagating<Math<Cosine>>},
+    {"ACCESS_SIN", 1, NullPropagating<Math<Sine>>},
+    {"ACCESS_TAN", 1, NullPropagating<Math<Tangent>>},
     {"ACCESS_YEAR", 1, NullPropagating<Year>},
     {"ACCESS_MONTH", 1, NullPropagating<Month>},
     {"ACCESS_DAY", 1, NullPropagating<Day>},
@@ -640,9 +840,10 @@ const TRegistration kScalars[] = {
     {"ACCESS_MINUTE", 1, NullPropagating<Minute>},
     {"ACCESS_SECOND", 1, NullPropagating<Second>},
     {"ACCESS_WEEKDAY", -1, NullPropagating<Weekday>},
-    {"ACCESS_DATE", 0, Guarded<Today>, false},
-    {"ACCESS_NOW", 0, Guarded<NowFunction>, false},
+    {"ACCESS_MONTHNAME", -1, NullPropagating<MonthName>},
+    {"ACCESS_WEEKDAYNAME", -1, NullPropagating<WeekdayName>},
     {"ACCESS_DATESERIAL", 3, NullPropagating<DateSerial>},
+    {"ACCESS_TIMESERIAL", 3, NullPropagating<TimeSerial>},
     {"ACCESS_DATEPART", -1, NullPropagating<DatePart>},
     {"ACCESS_DATEADD", 3, NullPropagating<DateAdd>},
     {"ACCESS_DATEDIFF", -1, NullPropagating<DateDiff>},
@@ -658,9 +859,17 @@ void RegisterAccessFunctions(sqlite3 *database) {
   };
   check(sqlite3_create_collation(database, "ACCESS", SQLITE_UTF8, nullptr, Collate));
   for (const TRegistration &function : kScalars)
-    check(sqlite3_create_function(database, function.Name, function.Args,
-                                  SQLITE_UTF8 | (function.Deterministic ? SQLITE_DETERMINISTIC : 0), nullptr,
+    check(sqlite3_create_function(database, function.Name, function.Args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                   function.Function, nullptr, nullptr));
+  const double start = LocalNow();
+  const auto clock = [&](const char *name, void (*function)(sqlite3_context *, int, TArgs)) {
+    check(sqlite3_create_function_v2(database, name, 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, new double(start),
+                                     function, nullptr, nullptr,
+                                     [](void *moment) { delete static_cast<double *>(moment); }));
+  };
+  clock("ACCESS_DATE", Guarded<Today>);
+  clock("ACCESS_TIME", Guarded<TimeNow>);
+  clock("ACCESS_NOW", Guarded<NowFunction>);
   check(
       sqlite3_create_function(database, "ACCESS_FIRST", 1, SQLITE_UTF8, nullptr, nullptr, KeepStep<false>, KeepFinal));
   check(sqlite3_create_function(database, "ACCESS_LAST", 1, SQLITE_UTF8, nullptr, nullptr, KeepStep<true>, KeepFinal));
