@@ -123,6 +123,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessQuery, testing::Values(
             {"ID", "1", "2", "3"}},
   QueryCase{"InSubquery", "SELECT Name FROM Autoren WHERE ID In (SELECT AutorID FROM Lieder WHERE Punkte = 5)",
             {"Name", "Anna", "Bernd"}, true},
+  // "" is a value, not NULL: Liedtext is "" in row 5, NULL in rows 3 and 7.
+  QueryCase{"EmptyTextIsNotNull", "SELECT ID FROM Lieder WHERE Liedtext Is Not Null ORDER BY ID",
+            {"ID", "1", "2", "4", "5", "6"}},
+  QueryCase{"EmptyTextEqualsEmptyText", "SELECT ID FROM Lieder WHERE Liedtext = \"\"", {"ID", "5"}},
+  QueryCase{"EmptyTextSortsAfterNullBeforeAnyText", "SELECT ID FROM Lieder ORDER BY Liedtext, ID",
+            {"ID", "3", "7", "5", "4", "6", "2", "1"}},
+  QueryCase{"MinAndCountTakeTheEmptyText", "SELECT Min(Liedtext) AS M, Count(Liedtext) AS N FROM Lieder",
+            {"M|N", "|5"}},
+  QueryCase{"GroupByKeepsEmptyTextAndNullApart",
+            "SELECT Liedtext, Count(*) AS N FROM Lieder WHERE ID In (3, 5, 7) GROUP BY Liedtext",
+            {"Liedtext|N", "\\N|2", "|1"}, true},
+  QueryCase{"SwitchAsACondition",
+            "SELECT ID FROM Lieder WHERE Switch(Punkte > 4, True, Punkte > 2, False) ORDER BY ID", {"ID", "1", "2"}},
+  QueryCase{"NumbersJoinedAsGermanText",
+            "SELECT Titel & \": \" & Punkte / 2 & \" / \" & Format(Punkte * 1000, \"#,##0.0\") AS Zeile FROM Lieder "
+            "WHERE ID <= 2 ORDER BY ID",
+            {"Zeile", "Zion: 2,5 / 5.000,0", "Öl: 2,5 / 5.000,0"}},
   QueryCase{"TwoDigitYears", "SELECT Year(#1/1/29#) AS A, Year(#1/1/30#) AS B, #2000-02-29# AS C FROM Autoren WHERE ID = 1",
             {"A|B|C", "2029|1930|36585"}}),
   [](const testing::TestParamInfo<QueryCase> &info) { return std::string(info.param.name); });
