@@ -105,6 +105,7 @@ const FunctionCase kFunctionCases[] = {
   {"WeekdayName(1)", "Sonntag"}, {"WeekdayName(1, True, 2)", "Mo"}, {"WeekdayName(7, False, 0)", "Sonntag"},
   {"CStr(DateSerial(2024, 14, 1))", "2025-02-01"},
   {"CStr(DateSerial(99, 3, 0))", "1999-02-28"}, {"Format(TimeSerial(25, -1, 0), \"dd.mm.yyyy hh:nn\")", "31.12.1899 00:59"},
+  {"Format(TimeSerial(-1, 0, 0), \"dd.mm.yyyy hh:nn\")", "29.12.1899 23:00"},
   {"DatePart(\"q\", D)", "4"}, {"DatePart(\"y\", D)", "365"}, {"DatePart(\"w\", D, 2)", "5"},
   {"DatePart(\"ww\", #1/1/2023#)", "1"}, {"DatePart(\"ww\", #1/1/2023#, 2, 2)", "52"},
   {"DatePart(\"ww\", #1/2/2023#, 2, 2)", "1"}, {"DatePart(\"ww\", #3/3/2024#, 2, 2)", "9"},
@@ -124,7 +125,8 @@ const FunctionCase kFunctionCases[] = {
   {"Format(-F, \"0.0;(0.0)\")", "(2,5)"}, {"Format(0, \"0;-0;\"\"keiner\"\"\")", "keiner"},
   {"Format(1234567, \"#,##0,\")", "1.235"}, {"Format(I, \"0-00\")", "0-42"}, {"Format(I, \"000\")", "042"},
   {"Format(F, \"0\"\" min\"\"\")", "3 min"}, {"Format(F, \"0\\h\")", "3h"}, {"Format(\"12\", \"0.00\")", "12,00"},
-  {"Format(T, \">\")", "GRÜßE GOTT"}, {"Format(N, \"0\")", "\\N"},
+  {"Format(\"31.12.2023\", \"yyyy-mm-dd\")", "2023-12-31"}, {"Format(T, \"0.00\")", "Grüße Gott"},
+  {"Format(T, \">\")", "GRÜßE GOTT"}, {"Format(N, \"0\")", "\\N"}, {"Format(N, \"0;-0;0;\"\"leer\"\"\")", "leer"},
   {"Int(-F)", "-3"}, {"Fix(-F)", "-2"}, {"Abs(-I)", "42"}, {"Abs(Z)", "\\N"},
   {"Round(F)", "2"}, {"Round(3.5)", "4"}, {"Round(-F)", "-2"}, {"Round(5.55, 1)", "5.6"}, {"Round(4.25, 1)", "4.2"},
   {"Round(2.345, 2)", "2.35"}, {"Round(10.025, 2)", "10.02"},
@@ -133,7 +135,8 @@ const FunctionCase kFunctionCases[] = {
   {"Chr(128)", "€"}, {"Asc(\"€\")", "128"}, {"Space(3) & \"|\"", "   |"},
   // Aggregates over the one row; Count takes "", not Null.
   {"Count(E)", "1"}, {"Count(N)", "0"}, {"Sum(I)", "42"}, {"Avg(F)", "2.5"}, {"Min(E)", ""}, {"Max(T)", "Grüße Gott"},
-  {"First(N)", "\\N"}, {"Last(T)", "Grüße Gott"}};
+  {"First(N)", "\\N"}, {"Last(T)", "Grüße Gott"}, {"StDev(I)", "\\N"}, {"StDevP(I)", "0"}, {"Var(F)", "\\N"},
+  {"VarP(F)", "0"}};
 
 std::string CaseName(const testing::TestParamInfo<FunctionCase> &info) { return "Case" + std::to_string(info.index); }
 

@@ -105,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessQuery, testing::Values(
              "2|2|5|Bach|Öl|2|6"}},
   QueryCase{"AvgAndCountOfAColumnLeaveOutNulls", "SELECT Count(Punkte) AS N, Avg(Punkte) AS M FROM Lieder",
             {"N|M", "6|2.66666666666667"}},
+  QueryCase{"SpreadOfTheValuesNotNull",
+            "SELECT Var(Punkte) AS V, VarP(Punkte) AS VP, Round(StDev(Punkte), 4) AS S, Round(StDevP(Punkte), 4) AS SP "
+            "FROM Lieder",
+            {"V|VP|S|SP", "4.26666666666667|3.55555555555556|2.0656|1.8856"}},
   QueryCase{"ClashingColumnsNamedByTable",
             "SELECT Lieder.ID, Autoren.ID, Name FROM Lieder INNER JOIN Autoren ON Lieder.AutorID = Autoren.ID "
             "WHERE Lieder.ID = 1",

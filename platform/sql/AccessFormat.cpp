@@ -167,6 +167,13 @@ std::string FormatNumber(double number, std::string_view pattern) {
   return FormatNumberPattern(number, pattern);
 }
 
+bool IsNumberFormat(std::string_view pattern) {
+  for (const auto &[name, custom] : kNamedNumberFormats)
+    if (Same(pattern, name))
+      return true;
+  return Same(pattern, "General Number") || IsNumberPattern(pattern);
+}
+
 std::string FormatText(std::string_view text, std::string_view pattern) {
   if (pattern == ">")
     return AccessUpper(text);

@@ -17,6 +17,10 @@ std::string FormatDate(double date, std::string_view pattern);
 // (AccessNumberFormat.h) like "0.00", "#,##0.00 €", "0%".
 std::string FormatNumber(double number, std::string_view pattern);
 
+// Whether FormatNumber takes the pattern: a named number format or one with
+// "0" or "#".
+bool IsNumberFormat(std::string_view pattern);
+
 // Texts: ">" upper case, "<" lower case; any other pattern leaves them.
 std::string FormatText(std::string_view text, std::string_view pattern);
 

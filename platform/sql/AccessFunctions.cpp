@@ -9,9 +9,11 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <utility>
 
 #include "platform/sql/AccessDates.h"
 #include "platform/sql/AccessFormat.h"
+#include "platform/sql/AccessNumberFormat.h"
 #include "platform/sql/AccessText.h"
 #include "platform/sql/NumberText.h"
 #include "platform/sql/SqlTypes.h"
@@ -614,10 +616,11 @@ double LocalNow() {
                     local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
+// A time of day; beyond a day's hours it carries into the days around 30.12.1899.
 void TimeSerial(sqlite3_context *c, int, TArgs a) {
-  const double seconds =
-      static_cast<double>(WholeNumber(a[0]) * 3600 + WholeNumber(a[1]) * 60 + WholeNumber(a[2]));
-  sqlite3_result_double(c, seconds / 86400.0);
+  const long long seconds = WholeNumber(a[0]) * 3600 + WholeNumber(a[1]) * 60 + WholeNumber(a[2]);
+  const long long days = seconds >= 0 ? seconds / 86400 : -((86399 - seconds) / 86400);
+  sqlite3_result_double(c, AccessDate(1899, 12, 30 + static_cast<int>(days), static_cast<int>(seconds - days * 86400)));
 }
 
 void DateSerial(sqlite3_context *c, int, TArgs a) {
@@ -726,19 +729,27 @@ bool IsTextPattern(std::string_view pattern) { return pattern.find_first_of("@&<
 
 // Format(value, [pattern], isDate): the translator adds whether the value is a date.
 void Format(sqlite3_context *c, int, TArgs a) {
-  if (IsNull(a[0]))
-    return sqlite3_result_null(c);
   const std::string pattern = IsNull(a[1]) ? std::string() : Text(a[1]);
+  if (IsNull(a[0])) {
+    const std::optional<std::string> text = NullSectionText(pattern);
+    return text ? ResultText(c, *text) : sqlite3_result_null(c);
+  }
   const bool isDate = sqlite3_value_int(a[2]) != 0;
   if (isDate)
     return ResultText(c, FormatDate(DateOf(a[0]), pattern));
   if (IsNumber(a[0]))
     return ResultText(c, FormatNumber(Number(a[0]), pattern));
-  // A text that reads as a number takes a number's pattern, as in Access.
-  const std::optional<double> number = ParseGermanNumber(RawText(a[0]));
-  if (number && !pattern.empty() && !IsTextPattern(pattern))
-    return ResultText(c, FormatNumber(*number, pattern));
-  ResultText(c, FormatText(Text(a[0]), pattern));
+  // A text that reads as a number or a date takes such a pattern, as in Access.
+  const std::string_view text = RawText(a[0]);
+  if (!pattern.empty() && !IsTextPattern(pattern)) {
+    if (IsNumberFormat(pattern)) {
+      if (const std::optional<double> number = ParseGermanNumber(text))
+        return ResultText(c, FormatNumber(*number, pattern));
+    } else if (const std::optional<double> date = ParseGermanDate(text)) {
+      return ResultText(c, FormatDate(*date, pattern));
+    }
+  }
+  ResultText(c, FormatText(text, pattern));
 }
 
 // ---- aggregates: First and Last, NULL included ----
@@ -765,6 +776,50 @@ void KeepFinal(sqlite3_context *c) {
   sqlite3_value_free(kept->Value);
   kept->Value = nullptr;
 }
+
+// ---- aggregates: StDev, StDevP, Var, VarP over the values that are not NULL ----
+
+struct TSpread {
+  long long Count = 0;
+  double Mean = 0, SquaredDeviations = 0; // Welford's running sums
+};
+
+struct TSpreadKind {
+  bool Population; // P: of all values, else of a sample
+  bool Root;       // StDev: the root of the variance
+};
+
+void SpreadStep(sqlite3_context *c, int, TArgs a) {
+  auto *spread = static_cast<TSpread *>(sqlite3_aggregate_context(c, sizeof(TSpread)));
+  if (!spread || IsNull(a[0]))
+    return;
+  try {
+    const double value = Number(a[0]);
+    ++spread->Count;
+    const double before = spread->Mean;
+    spread->Mean += (value - before) / static_cast<double>(spread->Count);
+    spread->SquaredDeviations += (value - before) * (value - spread->Mean);
+  } catch (const std::exception &error) {
+    sqlite3_result_error(c, error.what(), -1);
+  }
+}
+
+// Null where there are too few values: none for a population, one for a sample.
+void SpreadFinal(sqlite3_context *c) {
+  const auto *kind = static_cast<const TSpreadKind *>(sqlite3_user_data(c));
+  const auto *spread = static_cast<TSpread *>(sqlite3_aggregate_context(c, 0));
+  const long long count = spread ? spread->Count : 0;
+  const long long divisor = kind->Population ? count : count - 1;
+  if (divisor <= 0)
+    return sqlite3_result_null(c);
+  const double variance = spread->SquaredDeviations / static_cast<double>(divisor);
+  sqlite3_result_double(c, kind->Root ? std::sqrt(variance) : variance);
+}
+
+const std::pair<const char *, TSpreadKind> kSpreads[] = {{"ACCESS_STDEV", {false, true}},
+                                                         {"ACCESS_STDEVP", {true, true}},
+                                                         {"ACCESS_VAR", {false, false}},
+                                                         {"ACCESS_VARP", {true, false}}};
 
 int Collate(void *, int lengthA, const void *a, int lengthB, const void *b) {
   return AccessCompare(std::string_view(static_cast<const char *>(a), static_cast<std::size_t>(lengthA)),
@@ -873,4 +928,7 @@ void RegisterAccessFunctions(sqlite3 *database) {
   check(
       sqlite3_create_function(database, "ACCESS_FIRST", 1, SQLITE_UTF8, nullptr, nullptr, KeepStep<false>, KeepFinal));
   check(sqlite3_create_function(database, "ACCESS_LAST", 1, SQLITE_UTF8, nullptr, nullptr, KeepStep<true>, KeepFinal));
+  for (const auto &[name, kind] : kSpreads)
+    check(sqlite3_create_function(database, name, 1, SQLITE_UTF8, const_cast<TSpreadKind *>(&kind), nullptr,
+                                  SpreadStep, SpreadFinal));
 }

@@ -226,3 +226,18 @@ std::string FormatNumberPattern(double number, std::string_view pattern) {
   const bool shownAsZero = text.find_first_of("123456789") == std::string::npos;
   return (number < 0 && !ownSign && !shownAsZero ? "-" : "") + text;
 }
+
+std::optional<std::string> NullSectionText(std::string_view pattern) {
+  const std::vector<std::string_view> sections = Sections(pattern);
+  if (sections.size() < 4)
+    return std::nullopt;
+  std::string text;
+  for (const TPiece &piece : Parse(sections[3]).Whole)
+    text += piece.Literal;
+  return text;
+}
+
+bool IsNumberPattern(std::string_view pattern) {
+  const TSection section = Parse(Sections(pattern)[0]);
+  return HasDigit(section.Whole) || HasDigit(section.Fraction);
+}

@@ -155,6 +155,10 @@ constexpr TFunction kFunctions[] = {
     {"Max", "MAX", 1, 1, TReturn::FirstArg},
     {"First", "ACCESS_FIRST", 1, 1, TReturn::FirstArg},
     {"Last", "ACCESS_LAST", 1, 1, TReturn::FirstArg},
+    {"StDev", "ACCESS_STDEV", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"StDevP", "ACCESS_STDEVP", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"Var", "ACCESS_VAR", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"VarP", "ACCESS_VARP", 1, 1, TReturn::Fixed, TSqlType::Float},
 };
 
 // Functions the translator writes out itself rather than call.
@@ -723,7 +727,7 @@ private:
   static bool HasAggregate(const TSqlSelect &select) {
     const std::function<bool(const TSqlExpr &)> aggregate = [&](const TSqlExpr &expr) {
       if (expr.Type == Kind::Call)
-        for (const char *name : {"Count", "Sum", "Avg", "Min", "Max", "First", "Last"})
+        for (const char *name : {"Count", "Sum", "Avg", "Min", "Max", "First", "Last", "StDev", "StDevP", "Var", "VarP"})
           if (SameName(expr.Text, name))
             return true;
       return std::any_of(expr.Args.begin(), expr.Args.end(), [&](const TSqlExprPtr &arg) { return aggregate(*arg); });
