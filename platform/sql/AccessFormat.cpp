@@ -13,11 +13,13 @@
 
 namespace {
 
-
 // The named number formats of a German Windows, as patterns.
-constexpr std::pair<const char *, const char *> kNamedNumberFormats[] = {
-    {"Currency", "#,##0.00 €;-#,##0.00 €"}, {"Euro", "#,##0.00 €;-#,##0.00 €"}, {"Fixed", "0.00"},
-    {"Standard", "#,##0.00"}, {"Percent", "0.00%"}, {"Scientific", "0.00E+00"}};
+constexpr std::pair<const char *, const char *> kNamedNumberFormats[] = {{"Currency", "#,##0.00 €;-#,##0.00 €"},
+                                                                         {"Euro", "#,##0.00 €;-#,##0.00 €"},
+                                                                         {"Fixed", "0.00"},
+                                                                         {"Standard", "#,##0.00"},
+                                                                         {"Percent", "0.00%"},
+                                                                         {"Scientific", "0.00E+00"}};
 
 bool Same(std::string_view a, std::string_view b) { return AccessCompare(a, b) == 0; }
 

@@ -133,8 +133,10 @@ std::string WholePart(const TSection &section, std::string digits) {
         grouped.push_back('.');
       grouped.push_back(digits[i]);
     }
-    const auto first = std::find_if(section.Whole.begin(), section.Whole.end(), [](const TPiece &p) { return p.Digit; });
-    const auto last = std::find_if(section.Whole.rbegin(), section.Whole.rend(), [](const TPiece &p) { return p.Digit; });
+    const auto first =
+        std::find_if(section.Whole.begin(), section.Whole.end(), [](const TPiece &p) { return p.Digit; });
+    const auto last =
+        std::find_if(section.Whole.rbegin(), section.Whole.rend(), [](const TPiece &p) { return p.Digit; });
     for (auto piece = section.Whole.begin(); piece != first; ++piece)
       out += piece->Literal;
     out += grouped;
@@ -184,8 +186,8 @@ std::string Formatted(const TSection &section, double magnitude) {
   const std::size_t decimals = DigitCount(section.Fraction, '0') + DigitCount(section.Fraction, '#');
   int exponent = 0;
   if (!section.ExponentMark.empty() && magnitude != 0) {
-    const int wholeDigits = std::max<int>(1, static_cast<int>(DigitCount(section.Whole, '0') +
-                                                               DigitCount(section.Whole, '#')));
+    const int wholeDigits =
+        std::max<int>(1, static_cast<int>(DigitCount(section.Whole, '0') + DigitCount(section.Whole, '#')));
     exponent = static_cast<int>(std::floor(std::log10(magnitude))) - (wholeDigits - 1);
     if (RoundedDecimals(magnitude / std::pow(10.0, exponent), static_cast<int>(decimals)).find('.') ==
         static_cast<std::size_t>(wholeDigits) + 1)

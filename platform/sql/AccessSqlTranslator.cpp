@@ -727,7 +727,8 @@ private:
   static bool HasAggregate(const TSqlSelect &select) {
     const std::function<bool(const TSqlExpr &)> aggregate = [&](const TSqlExpr &expr) {
       if (expr.Type == Kind::Call)
-        for (const char *name : {"Count", "Sum", "Avg", "Min", "Max", "First", "Last", "StDev", "StDevP", "Var", "VarP"})
+        for (const char *name :
+             {"Count", "Sum", "Avg", "Min", "Max", "First", "Last", "StDev", "StDevP", "Var", "VarP"})
           if (SameName(expr.Text, name))
             return true;
       return std::any_of(expr.Args.begin(), expr.Args.end(), [&](const TSqlExprPtr &arg) { return aggregate(*arg); });

@@ -62,8 +62,8 @@ std::string RoundedDecimals(double value, int decimals) {
     whole.push_back(digitAt(power));
   for (int power = -1; power >= -decimals; --power)
     fraction.push_back(digitAt(power));
-  const bool zero = whole.find_first_not_of('0') == std::string::npos &&
-                    fraction.find_first_not_of('0') == std::string::npos;
+  const bool zero =
+      whole.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
   return (value < 0 && !zero ? "-" : "") + whole + (decimals > 0 ? "." + fraction : "");
 }
 
