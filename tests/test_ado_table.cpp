@@ -308,6 +308,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmptyAndNull, testing::Values(
     return "Case" + std::to_string(info.index) + "_" + info.param.column;
   });
 
+// No ACCDB file at hand holds an empty text: in a copy of lieder.accdb the
+// null bitmap of row 8, whose title is NULL, marks the title as present. With
+// no bytes stored it is an empty text, as Access would store "".
+TEST(ADOTable, AnEmptyTextInAnAccdbFileIsNoNull) {
+  constexpr std::size_t kTitleBitsOfRow8 = 359080; // page 87, bit 1
+  std::string bytes = ReadBytes(kFixtures / "lieder.accdb");
+  ASSERT_EQ(static_cast<unsigned char>(bytes.at(kTitleBitsOfRow8)), 0x89);
+  bytes[kTitleBitsOfRow8] = static_cast<char>(0x8B);
+  TempDir dir;
+  std::ofstream(dir.path() / "leer.accdb", std::ios::binary) << bytes;
+  for (const TCursorType cursor : {TCursorType::ctStatic, TCursorType::ctOpenForwardOnly}) {
+    OpenTable open(dir.path() / "leer.accdb", "Lieder", cursor);
+    EXPECT_EQ(Holdings(open.table, "Titel"), "vvvvvvvevvvv");
+  }
+}
+
 // Row 1 grew and moved to the last page, its slot on the first page pointing
 // there; row 2 was deleted. Access reads row 1 first.
 TEST(ADOTable, AMovedRowIsReadAtItsPlace) {
