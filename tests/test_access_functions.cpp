@@ -115,6 +115,7 @@ const FunctionCase kFunctionCases[] = {
   {"Year(Date()) >= 2024", "-1"}, {"Now() = Date() + Time()", "-1"}, {"Time() < 1", "-1"},
   {"Format(D, \"dd.mm.yyyy hh:nn\")", "31.12.1999 10:30"},
   {"Format(D, \"Long Date\")", "Freitag, 31. Dezember 1999"}, {"Format(D, \"yyyy-mm\")", "1999-12"},
+  {"Format(#1/7/2023#, \"w ww\")", "7 1"}, {"Format(D, \"dd/mm/yy\")", "31.12.99"},
   {"Format(1234.5, \"#,##0.00\")", "1.234,50"}, {"Format(1234.5, \"#,##0.00 €\")", "1.234,50 €"},
   {"Format(-1234.5, \"Currency\")", "-1.234,50 €"}, {"Format(0.5, \"Currency\")", "0,50 €"},
   {"Format(F, \"Fixed\")", "2,50"}, {"Format(1234.5, \"Standard\")", "1.234,50"},

@@ -27,32 +27,16 @@ int FirstDayOf(long long firstDay) {
   return firstDay == 0 ? 2 : static_cast<int>(firstDay);
 }
 
-// The day of the week from 1, the first being `firstDay` (1 Sunday).
-int WeekdayOf(double date, int firstDay) { return ((DayOfWeek(date) - (firstDay - 1)) % 7 + 7) % 7 + 1; }
-
 void Weekday(sqlite3_context *c, int n, TArgs a) {
   sqlite3_result_int(c, WeekdayOf(DateOf(a[0]), FirstDayOf(n == 2 ? WholeNumber(a[1]) : 1)));
 }
 
-// The week of the year from 1: week 1 holds 1 January (`firstWeek` 1), or is
-// the first with four days of the year (2; 0, the system's, on a German
-// Windows), or the first whole week (3). Days before week 1 count in the last
-// week of the year before; none counts in the next year's week 1.
-int WeekOfYear(double date, int firstDay, long long firstWeek) {
+// The first week of the year, 1 to 3 (AccessDates.h); 0, the system's, is
+// the first with four days on a German Windows.
+int FirstWeekOf(long long firstWeek) {
   if (firstWeek < 0 || firstWeek > 3)
     throw EAccessError(kInvalidArgument);
-  const auto weekOneStart = [&](int year) {
-    const double january1 = AccessDate(year, 1, 1);
-    const int place = WeekdayOf(january1, firstDay);
-    const double start = january1 - (place - 1);
-    const bool takesTheWeek = firstWeek == 1 || (firstWeek == 3 ? place == 1 : place <= 4);
-    return takesTheWeek ? start : start + 7;
-  };
-  const double day = std::floor(date);
-  double start = weekOneStart(PartsOfDate(date).Year);
-  if (day < start)
-    start = weekOneStart(PartsOfDate(date).Year - 1);
-  return static_cast<int>((day - start) / 7) + 1;
+  return firstWeek == 0 ? 2 : static_cast<int>(firstWeek);
 }
 
 void MonthName(sqlite3_context *c, int n, TArgs a) {
@@ -120,7 +104,7 @@ void DatePart(sqlite3_context *c, int n, TArgs a) {
   else if (interval == "w")
     value = WeekdayOf(date, firstDay);
   else if (interval == "ww")
-    value = WeekOfYear(date, firstDay, n == 4 ? WholeNumber(a[3]) : 1);
+    value = WeekOfYear(date, firstDay, FirstWeekOf(n == 4 ? WholeNumber(a[3]) : 1));
   else if (interval == "h")
     value = parts.Hour;
   else if (interval == "n")

@@ -109,6 +109,24 @@ int DayOfWeek(double date) {
   return static_cast<int>(((day + 6) % 7 + 7) % 7);
 }
 
+int WeekdayOf(double date, int firstDay) { return ((DayOfWeek(date) - (firstDay - 1)) % 7 + 7) % 7 + 1; }
+
+int WeekOfYear(double date, int firstDay, int firstWeek) {
+  const auto weekOneStart = [&](int year) {
+    const double january1 = AccessDate(year, 1, 1);
+    const int place = WeekdayOf(january1, firstDay);
+    const double start = january1 - (place - 1);
+    const bool takesTheWeek = firstWeek == 1 || (firstWeek == 3 ? place == 1 : place <= 4);
+    return takesTheWeek ? start : start + 7;
+  };
+  const double day = std::floor(date);
+  const int year = static_cast<int>(year_month_day{kEpoch + days{static_cast<long long>(day)}}.year());
+  double start = weekOneStart(year);
+  if (day < start)
+    start = weekOneStart(year - 1);
+  return static_cast<int>((day - start) / 7) + 1;
+}
+
 int FullYear(int year) {
   if (year >= 100)
     return year;

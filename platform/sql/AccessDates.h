@@ -23,6 +23,16 @@ std::optional<TAccessDateParts> AccessDateParts(double date);
 int DayOfYear(const TAccessDateParts &parts);
 int DayOfWeek(double date);
 
+// The day of the week from 1, the first being `firstDay` (1 Sunday to 7
+// Saturday).
+int WeekdayOf(double date, int firstDay);
+
+// The week of the year from 1, weeks starting on `firstDay`: week 1 holds
+// 1 January (`firstWeek` 1), or is the first with four days of the year (2),
+// or the first whole week (3). Days before week 1 count in the last week of
+// the year before; none counts in the next year's week 1.
+int WeekOfYear(double date, int firstDay, int firstWeek);
+
 // Two-digit years as Access reads them: 00-29 are 20xx, 30-99 are 19xx.
 int FullYear(int year);
 

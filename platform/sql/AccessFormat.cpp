@@ -88,6 +88,16 @@ std::string DatePattern(const TAccessDateParts &p, double date, std::string_view
       i += std::min<std::size_t>(run, 4);
       continue;
     }
+    if (c == '/') { // the date separator, "." on a German Windows
+      out.push_back('.');
+      ++i;
+      continue;
+    }
+    if (c == 'w') { // "w" the day of the week, "ww" the week of the year, Sunday first
+      out += std::to_string(run >= 2 ? WeekOfYear(date, 1, 1) : WeekdayOf(date, 1));
+      i += std::min<std::size_t>(run, 2);
+      continue;
+    }
     if (c == 'h') {
       out += run >= 2 ? TwoDigits(hour) : std::to_string(hour);
       i += std::min<std::size_t>(run, 2);

@@ -8,7 +8,7 @@
 
 // Dates: "Short Date", "Medium Date", "Long Date", "General Date", "Short Time",
 // "Medium Time", "Long Time", or a pattern of yyyy yy q mmmm mmm mm m dddd ddd
-// dd d hh h nn n ss s AM/PM, "\x" and "text" literals.
+// dd d ww w hh h nn n ss s AM/PM, "\x" and "text" literals.
 std::string FormatDate(double date, std::string_view pattern);
 
 // Numbers as on a German Windows: "General Number" (also no pattern),
