@@ -114,8 +114,8 @@ constexpr TFunction kFunctions[] = {
     {"CVDate", "ACCESS_CDATE", 1, 1, TReturn::Fixed, TSqlType::DateTime},
     {"DateValue", "ACCESS_DATEVALUE", 1, 1, TReturn::Fixed, TSqlType::DateTime},
     {"TimeValue", "ACCESS_TIMEVALUE", 1, 1, TReturn::Fixed, TSqlType::DateTime},
-    {"IsNumeric", "ACCESS_ISNUMERIC", 1, 1, TReturn::Fixed, TSqlType::Boolean},
-    {"IsDate", "ACCESS_ISDATE", 1, 1, TReturn::Fixed, TSqlType::Boolean},
+    {"IsNumeric", "ACCESS_ISNUMERIC", 1, 1, TReturn::Fixed, TSqlType::Integer}, // -1 or 0, as IsNull
+    {"IsDate", "ACCESS_ISDATE", 1, 1, TReturn::Fixed, TSqlType::Integer},
     {"CBool", "ACCESS_CBOOL", 1, 1, TReturn::Fixed, TSqlType::Boolean},
     {"Year", "ACCESS_YEAR", 1, 1, TReturn::Fixed, TSqlType::Integer},
     {"Month", "ACCESS_MONTH", 1, 1, TReturn::Fixed, TSqlType::Integer},
