@@ -4,6 +4,7 @@
 // D 1999-12-31 10:30:15, I 42, F 2.5, Z a NULL number.
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <gtest/gtest.h>
 #include <optional>
@@ -209,10 +210,17 @@ TEST(AccessFunction, EveryFunctionTheTranslatorKnowsHasACase) {
     expressions.push_back(c.expression);
   for (const FailingCase &c : kFailingCases)
     expressions.push_back(c.expression);
+  // The call itself: "Int(" in "CInt(" is none.
+  const auto calls = [](const std::string &expression, const std::string &name) {
+    for (std::size_t at = expression.find(name + "("); at != std::string::npos;
+         at = expression.find(name + "(", at + 1))
+      if (at == 0 || !std::isalpha(static_cast<unsigned char>(expression[at - 1])))
+        return true;
+    return false;
+  };
   for (const std::string &name : AccessFunctionNames()) {
-    const bool called = std::any_of(expressions.begin(), expressions.end(), [&](const std::string &expression) {
-      return expression.find(name + "(") != std::string::npos;
-    });
+    const bool called = std::any_of(expressions.begin(), expressions.end(),
+                                    [&](const std::string &expression) { return calls(expression, name); });
     EXPECT_TRUE(called) << name << " has no case";
   }
 }
