@@ -3,10 +3,14 @@
 // for NULL, on one row: N a NULL text, E an empty text, T "Grüße Gott",
 // D 1999-12-31 10:30:15, I 42, F 2.5, Z a NULL number.
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "platform/sql/AccessDates.h"
+#include "platform/sql/AccessSqlTranslator.h"
 #include "tests/GermanLocale.h"
 #include "tests/SqlCatalogFake.h"
 
@@ -39,60 +43,122 @@ TEST_P(AccessFunction, GivesWhatAccessGives) {
   EXPECT_EQ(lines[1], GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operators, AccessFunction, testing::Values(
-  FunctionCase{"N & \"x\"", "x"}, FunctionCase{"N & N", "\\N"}, FunctionCase{"E & E", ""},
-  FunctionCase{"\"Nr \" & I", "Nr 42"}, FunctionCase{"\"am \" & D", "am 1999-12-31 10:30:15"},
-  FunctionCase{"T + \"!\"", "Grüße Gott!"}, FunctionCase{"N + \"!\"", "\\N"}, FunctionCase{"Z + 1", "\\N"},
-  FunctionCase{"\"2\" + 3", "5"}, FunctionCase{"I / 8", "5.25"}, FunctionCase{"7 \\ 2", "3"},
-  FunctionCase{"-7 Mod 3", "-1"}, FunctionCase{"2 ^ 10", "1024"}, FunctionCase{"I > 5", "-1"},
-  FunctionCase{"Not (I > 5)", "0"}, FunctionCase{"Z > 5", "\\N"}, FunctionCase{"True", "-1"},
-  FunctionCase{"I = 42 And Z > 1", "\\N"}, FunctionCase{"I = 1 And Z > 1", "0"}, FunctionCase{"I = 42 Or Z > 1", "-1"},
-  FunctionCase{"T Like \"GRÜ*\"", "-1"}, FunctionCase{"T Like \"gru*\"", "0"}, FunctionCase{"T Like \"Gr??e*\"", "-1"},
-  FunctionCase{"\"A1\" Like \"[!0-9]#\"", "-1"}, FunctionCase{"\"*\" Like \"[*]\"", "-1"},
-  FunctionCase{"E Like \"*\"", "-1"}, FunctionCase{"N Like \"*\"", "\\N"},
-  FunctionCase{"I Between 50 And 40", "0"}, FunctionCase{"\"Ä\" < \"b\"", "-1"}, FunctionCase{"\"a\" = \"A\"", "-1"}),
-  [](const testing::TestParamInfo<FunctionCase> &info) { return "Case" + std::to_string(info.index); });
+const FunctionCase kOperatorCases[] = {
+  {"N & \"x\"", "x"}, {"N & N", "\\N"}, {"E & E", ""},
+  {"\"Nr \" & I", "Nr 42"}, {"\"am \" & D", "am 1999-12-31 10:30:15"},
+  {"T + \"!\"", "Grüße Gott!"}, {"N + \"!\"", "\\N"}, {"Z + 1", "\\N"},
+  {"\"2\" + 3", "5"}, {"I / 8", "5.25"}, {"7 \\ 2", "3"},
+  {"-7 Mod 3", "-1"}, {"2 ^ 10", "1024"}, {"I > 5", "-1"},
+  {"Not (I > 5)", "0"}, {"Z > 5", "\\N"}, {"True", "-1"},
+  {"I = 42 And Z > 1", "\\N"}, {"I = 1 And Z > 1", "0"}, {"I = 42 Or Z > 1", "-1"},
+  {"T Like \"GRÜ*\"", "-1"}, {"T Like \"gru*\"", "0"}, {"T Like \"Gr??e*\"", "-1"},
+  {"\"A1\" Like \"[!0-9]#\"", "-1"}, {"\"*\" Like \"[*]\"", "-1"},
+  {"E Like \"*\"", "-1"}, {"N Like \"*\"", "\\N"},
+  {"I Between 50 And 40", "0"}, {"\"Ä\" < \"b\"", "-1"}, {"\"a\" = \"A\"", "-1"},
+  // Numbers become text and texts numbers as on a German Windows.
+  {"\"Dauer: \" & F", "Dauer: 2,5"}, {"\"x\" & 1 / 3", "x0,333333333333333"}, {"\"x\" & 1E+20", "x1E+20"},
+  {"\"x\" & 0.00001", "x1E-05"}, {"\"2,5\" + 1", "3.5"}, {"E = \"\"", "-1"}, {"N = \"\"", "\\N"}};
 
-INSTANTIATE_TEST_SUITE_P(Functions, AccessFunction, testing::Values(
-  FunctionCase{"IIf(Z > 1, \"ja\", \"nein\")", "nein"}, FunctionCase{"IIf(I, \"ja\", \"nein\")", "ja"},
-  FunctionCase{"Nz(N, \"leer\")", "leer"}, FunctionCase{"Nz(E, \"leer\")", ""}, FunctionCase{"Nz(Z)", ""},
-  FunctionCase{"Nz(Z, 0) + 1", "1"}, FunctionCase{"IsNull(N)", "-1"}, FunctionCase{"IsNull(E)", "0"},
-  FunctionCase{"Len(T)", "10"}, FunctionCase{"Len(N)", "\\N"}, FunctionCase{"Len(E)", "0"}, FunctionCase{"Len(I)", "2"},
-  FunctionCase{"Left(T, 3)", "Grü"}, FunctionCase{"Left(N, 3)", "\\N"}, FunctionCase{"Left(T, 99)", "Grüße Gott"},
-  FunctionCase{"Right(T, 4)", "Gott"}, FunctionCase{"Mid(T, 3, 3)", "üße"}, FunctionCase{"Mid(T, 7)", "Gott"},
-  FunctionCase{"Mid(T, 20, 2)", ""}, FunctionCase{"Trim(\"  a b  \")", "a b"}, FunctionCase{"LTrim(\"  a \")", "a "},
-  FunctionCase{"RTrim(\" a  \")", " a"}, FunctionCase{"UCase(T)", "GRÜßE GOTT"}, FunctionCase{"LCase(T)", "grüße gott"},
-  FunctionCase{"InStr(T, \"GOTT\")", "7"}, FunctionCase{"InStr(8, T, \"t\")", "9"}, FunctionCase{"InStr(T, \"x\")", "0"},
-  FunctionCase{"InStr(N, \"x\")", "\\N"}, FunctionCase{"InStr(T, \"\")", "1"},
-  FunctionCase{"Replace(T, \"Gott\", \"Welt\")", "Grüße Welt"}, FunctionCase{"Str(I)", " 42"}, FunctionCase{"Str(-F)", "-2.5"},
-  FunctionCase{"CStr(F)", "2.5"}, FunctionCase{"CStr(D)", "1999-12-31 10:30:15"}, FunctionCase{"Val(\" 12 34abc\")", "1234"},
-  FunctionCase{"Val(E)", "0"}, FunctionCase{"Val(\"-1.5e2x\")", "-150"}, FunctionCase{"CInt(F)", "2"},
-  FunctionCase{"CInt(3.5)", "4"}, FunctionCase{"CLng(\"17\")", "17"}, FunctionCase{"CDbl(\"2.25\")", "2.25"},
-  FunctionCase{"CCur(1.23456)", "1.2346"}, FunctionCase{"CStr(CDate(\"2024-02-29\"))", "2024-02-29"},
-  FunctionCase{"Year(D)", "1999"}, FunctionCase{"Month(D)", "12"}, FunctionCase{"Day(D)", "31"},
-  FunctionCase{"Hour(D)", "10"}, FunctionCase{"Minute(D)", "30"}, FunctionCase{"Second(D)", "15"},
-  FunctionCase{"Year(N)", "\\N"}, FunctionCase{"Weekday(D)", "6"}, FunctionCase{"CStr(DateSerial(2024, 14, 1))", "2025-02-01"},
-  FunctionCase{"CStr(DateSerial(99, 3, 0))", "1999-02-28"}, FunctionCase{"DatePart(\"q\", D)", "4"},
-  FunctionCase{"DatePart(\"y\", D)", "365"}, FunctionCase{"CStr(DateAdd(\"m\", 2, D))", "2000-02-29 10:30:15"},
-  FunctionCase{"DateDiff(\"d\", #12/24/1999#, D)", "7"}, FunctionCase{"DateDiff(\"yyyy\", D, #1/1/2001#)", "2"},
-  FunctionCase{"Year(Date()) >= 2024", "-1"}, FunctionCase{"Format(D, \"dd.mm.yyyy hh:nn\")", "31.12.1999 10:30"},
-  FunctionCase{"Format(D, \"Long Date\")", "Freitag, 31. Dezember 1999"}, FunctionCase{"Format(D, \"yyyy-mm\")", "1999-12"},
-  FunctionCase{"Format(1234.5, \"#,##0.00\")", "1,234.50"}, FunctionCase{"Format(F, \"0%\")", "250%"},
-  FunctionCase{"Format(I, \"000\")", "042"}, FunctionCase{"Format(T, \">\")", "GRÜßE GOTT"}, FunctionCase{"Format(N, \"0\")", "\\N"},
-  FunctionCase{"Int(-F)", "-3"}, FunctionCase{"Fix(-F)", "-2"}, FunctionCase{"Abs(-I)", "42"}, FunctionCase{"Round(F)", "2"},
-  FunctionCase{"Round(2.345, 2)", "2.35"}, FunctionCase{"Sgn(-F)", "-1"}, FunctionCase{"Chr(128)", "€"},
-  FunctionCase{"Asc(\"€\")", "128"}, FunctionCase{"Space(3) & \"|\"", "   |"}),
-  [](const testing::TestParamInfo<FunctionCase> &info) { return "Case" + std::to_string(info.index); });
+const FunctionCase kFunctionCases[] = {
+  {"IIf(Z > 1, \"ja\", \"nein\")", "nein"}, {"IIf(I, \"ja\", \"nein\")", "ja"},
+  {"Nz(N, \"leer\")", "leer"}, {"Nz(E, \"leer\")", ""}, {"Nz(Z)", ""},
+  {"Nz(Z, 0) + 1", "1"}, {"IsNull(N)", "-1"}, {"IsNull(E)", "0"},
+  {"Switch(I > 50, \"groß\", I > 40, \"mittel\", True, \"klein\")", "mittel"}, {"Switch(I > 50, \"groß\")", "\\N"},
+  {"Switch(Z > 1, \"a\", Z Is Null, \"leer\")", "leer"},
+  {"Choose(2, \"a\", \"b\", \"c\")", "b"}, {"Choose(2.4, \"a\", \"b\")", "b"}, {"Choose(3, \"a\", \"b\")", "\\N"},
+  {"Choose(0, \"a\")", "\\N"}, {"Choose(Z, \"a\")", "\\N"},
+  {"Len(T)", "10"}, {"Len(N)", "\\N"}, {"Len(E)", "0"}, {"Len(I)", "2"}, {"Len(F)", "3"},
+  {"Left(T, 3)", "Grü"}, {"Left(N, 3)", "\\N"}, {"Left(T, 99)", "Grüße Gott"},
+  {"Right(T, 4)", "Gott"}, {"Mid(T, 3, 3)", "üße"}, {"Mid(T, 7)", "Gott"},
+  {"Mid(T, 20, 2)", ""}, {"Trim(\"  a b  \")", "a b"}, {"LTrim(\"  a \")", "a "},
+  {"RTrim(\" a  \")", " a"}, {"UCase(T)", "GRÜßE GOTT"}, {"LCase(T)", "grüße gott"},
+  {"InStr(T, \"GOTT\")", "7"}, {"InStr(8, T, \"t\")", "9"}, {"InStr(T, \"x\")", "0"},
+  {"InStr(N, \"x\")", "\\N"}, {"InStr(T, \"\")", "1"},
+  {"InStrRev(\"abcabc\", \"BC\")", "5"}, {"InStrRev(\"abcabc\", \"bc\", 5)", "2"}, {"InStrRev(T, \"x\")", "0"},
+  {"InStrRev(N, \"x\")", "\\N"},
+  {"Replace(T, \"Gott\", \"Welt\")", "Grüße Welt"},
+  {"String(3, \"*\")", "***"}, {"String(2, \"ab\")", "aa"}, {"String(2, 128)", "€€"}, {"String(3, N)", "\\N"},
+  {"StrConv(\"hALLo wELT\", 3)", "Hallo Welt"}, {"StrConv(\"halleluja-chor o'neill\", 3)", "Halleluja-chor O'neill"},
+  {"StrConv(\"a\" & Chr(10) & \"öl\", 3)", "A\nÖl"}, {"StrConv(T, 1)", "GRÜßE GOTT"}, {"StrConv(T, 2)", "grüße gott"},
+  {"StrConv(N, 3)", "\\N"},
+  {"StrReverse(\"Grüße\")", "eßürG"},
+  {"StrComp(\"a\", \"B\")", "-1"}, {"StrComp(\"Äpfel\", \"äPFEL\")", "0"}, {"StrComp(\"a\", \"A\", 0)", "1"},
+  {"StrComp(N, \"a\")", "\\N"},
+  {"Str(I)", " 42"}, {"Str(-F)", "-2.5"}, {"CStr(F)", "2,5"}, {"CStr(-F / 1000)", "-0,0025"},
+  {"CStr(D)", "1999-12-31 10:30:15"},
+  {"Val(\" 12 34abc\")", "1234"}, {"Val(E)", "0"}, {"Val(\"-1.5e2x\")", "-150"}, {"Val(\"2,5\")", "2"},
+  {"CInt(F)", "2"}, {"CInt(3.5)", "4"}, {"CLng(\"17\")", "17"}, {"CByte(\"200\")", "200"},
+  {"CDbl(\"2,25\")", "2.25"}, {"CDbl(\"1.234,5\")", "1234.5"}, {"CDbl(\"2.25\")", "225"}, {"CSng(\" 2,5 \")", "2.5"},
+  {"CBool(I)", "-1"}, {"CBool(\"Falsch\")", "0"}, {"CCur(1.23456)", "1.2346"},
+  {"Hex(255)", "FF"}, {"Hex(-1)", "FFFFFFFF"}, {"Hex(2.5)", "2"}, {"Hex(N)", "\\N"}, {"Oct(8)", "10"},
+  {"IsNumeric(\"12\")", "-1"}, {"IsNumeric(\"1.234,5\")", "-1"}, {"IsNumeric(\"12 Stück\")", "0"},
+  {"IsNumeric(E)", "0"}, {"IsNumeric(N)", "0"}, {"IsNumeric(F)", "-1"}, {"IsNumeric(D)", "0"},
+  {"IsDate(\"31.12.1999\")", "-1"}, {"IsDate(\"31.02.1999\")", "0"}, {"IsDate(\"18:05\")", "-1"},
+  {"IsDate(D)", "-1"}, {"IsDate(I)", "0"}, {"IsDate(N)", "0"},
+  {"CStr(CDate(\"2024-02-29\"))", "2024-02-29"}, {"CStr(CDate(\"31.12.99 10:30\"))", "1999-12-31 10:30:00"},
+  {"CStr(CVDate(\"1/3/2023\"))", "2023-03-01"},
+  {"CStr(DateValue(\"31.12.1999 10:30\"))", "1999-12-31"}, {"CStr(DateValue(D))", "1999-12-31"},
+  {"Format(TimeValue(D), \"hh:nn:ss\")", "10:30:15"}, {"Hour(TimeValue(\"18:05\"))", "18"},
+  {"Year(D)", "1999"}, {"Month(D)", "12"}, {"Day(D)", "31"},
+  {"Hour(D)", "10"}, {"Minute(D)", "30"}, {"Second(D)", "15"}, {"Minute(\"31.12.1999 18:05\")", "5"},
+  {"Year(N)", "\\N"}, {"Weekday(D)", "6"}, {"Weekday(D, 2)", "5"}, {"Weekday(D, 0)", "5"},
+  {"MonthName(3)", "März"}, {"MonthName(3, True)", "Mär"}, {"MonthName(Z)", "\\N"},
+  {"WeekdayName(1)", "Sonntag"}, {"WeekdayName(1, True, 2)", "Mo"}, {"WeekdayName(7, False, 0)", "Sonntag"},
+  {"CStr(DateSerial(2024, 14, 1))", "2025-02-01"},
+  {"CStr(DateSerial(99, 3, 0))", "1999-02-28"}, {"Format(TimeSerial(25, -1, 0), \"dd.mm.yyyy hh:nn\")", "31.12.1899 00:59"},
+  {"Format(TimeSerial(-1, 0, 0), \"dd.mm.yyyy hh:nn\")", "29.12.1899 23:00"},
+  {"DatePart(\"q\", D)", "4"}, {"DatePart(\"y\", D)", "365"}, {"DatePart(\"w\", D, 2)", "5"},
+  {"DatePart(\"ww\", #1/1/2023#)", "1"}, {"DatePart(\"ww\", #1/1/2023#, 2, 2)", "52"},
+  {"DatePart(\"ww\", #1/2/2023#, 2, 2)", "1"}, {"DatePart(\"ww\", #3/3/2024#, 2, 2)", "9"},
+  {"DatePart(\"ww\", #1/1/2023#, 2, 3)", "52"}, {"DatePart(\"ww\", #1/8/2023#, 2, 3)", "1"},
+  {"CStr(DateAdd(\"m\", 2, D))", "2000-02-29 10:30:15"},
+  {"DateDiff(\"d\", #12/24/1999#, D)", "7"}, {"DateDiff(\"yyyy\", D, #1/1/2001#)", "2"},
+  {"Year(Date()) >= 2024", "-1"}, {"Now() = Date() + Time()", "-1"}, {"Time() < 1", "-1"},
+  {"Format(D, \"dd.mm.yyyy hh:nn\")", "31.12.1999 10:30"},
+  {"Format(D, \"Long Date\")", "Freitag, 31. Dezember 1999"}, {"Format(D, \"yyyy-mm\")", "1999-12"},
+  {"Format(#1/7/2023#, \"w ww\")", "7 1"}, {"Format(D, \"dd/mm/yy\")", "31.12.99"},
+  {"Format(1234.5, \"#,##0.00\")", "1.234,50"}, {"Format(1234.5, \"#,##0.00 €\")", "1.234,50 €"},
+  {"Format(-1234.5, \"Currency\")", "-1.234,50 €"}, {"Format(0.5, \"Currency\")", "0,50 €"},
+  {"Format(F, \"Fixed\")", "2,50"}, {"Format(1234.5, \"Standard\")", "1.234,50"},
+  {"Format(0.0925, \"Percent\")", "9,25%"}, {"Format(1234.5, \"Scientific\")", "1,23E+03"},
+  {"Format(F / 3)", "0,833333333333333"}, {"Format(F, \"0%\")", "250%"},
+  {"Format(2.345, \"0.00\")", "2,35"}, {"Format(F, \"0\")", "3"}, {"Format(-F, \"0\")", "-3"},
+  {"Format(-0.001, \"0.00\")", "0,00"}, {"Format(0.5, \"#.##\")", ",5"}, {"Format(2, \"0.##\")", "2,"},
+  {"Format(-F, \"0.0;(0.0)\")", "(2,5)"}, {"Format(0, \"0;-0;\"\"keiner\"\"\")", "keiner"},
+  {"Format(1234567, \"#,##0,\")", "1.235"}, {"Format(I, \"0-00\")", "0-42"}, {"Format(I, \"000\")", "042"},
+  {"Format(F, \"0\"\" min\"\"\")", "3 min"}, {"Format(F, \"0\\h\")", "3h"}, {"Format(\"12\", \"0.00\")", "12,00"},
+  {"Format(\"31.12.2023\", \"yyyy-mm-dd\")", "2023-12-31"}, {"Format(T, \"0.00\")", "Grüße Gott"},
+  {"Format(T, \">\")", "GRÜßE GOTT"}, {"Format(N, \"0\")", "\\N"}, {"Format(N, \"0;-0;0;\"\"leer\"\"\")", "leer"},
+  {"Int(-F)", "-3"}, {"Fix(-F)", "-2"}, {"Abs(-I)", "42"}, {"Abs(Z)", "\\N"},
+  {"Round(F)", "2"}, {"Round(3.5)", "4"}, {"Round(-F)", "-2"}, {"Round(5.55, 1)", "5.6"}, {"Round(4.25, 1)", "4.2"},
+  {"Round(2.345, 2)", "2.35"}, {"Round(10.025, 2)", "10.02"},
+  {"Sgn(-F)", "-1"}, {"Sgn(0)", "0"}, {"Sqr(16)", "4"}, {"Exp(0)", "1"}, {"Log(1)", "0"},
+  {"Atn(0) + Sin(0) + Tan(0)", "0"}, {"Cos(0)", "1"},
+  {"Chr(128)", "€"}, {"Asc(\"€\")", "128"}, {"Space(3) & \"|\"", "   |"},
+  // Aggregates over the one row; Count takes "", not Null.
+  {"Count(E)", "1"}, {"Count(N)", "0"}, {"Sum(I)", "42"}, {"Avg(F)", "2.5"}, {"Min(E)", ""}, {"Max(T)", "Grüße Gott"},
+  {"First(N)", "\\N"}, {"Last(T)", "Grüße Gott"}, {"StDev(I)", "\\N"}, {"StDevP(I)", "0"}, {"Var(F)", "\\N"},
+  {"VarP(F)", "0"}};
 
-// The command line runs in the user's locale; a German one must not turn the
-// decimal point into a comma.
-TEST(AccessFunction, NumbersKeepTheirPointInAGermanLocale) {
-  const GermanLocale german;
-  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-  TFakeCatalog catalog = OneRow();
-  catalog.Queries["Probe"] = "SELECT \"x\" & F AS A, Format(1234.5, \"#,##0.00\") AS B, Str(F) AS C, "
-                             "Format(F / 3) AS D FROM Eins";
-  EXPECT_EQ(QueryLines(catalog, "Probe"), (std::vector<std::string>{"A|B|C|D", "x2.5|1,234.50| 2.5|0.833333333333333"}));
+std::string CaseName(const testing::TestParamInfo<FunctionCase> &info) { return "Case" + std::to_string(info.index); }
+
+INSTANTIATE_TEST_SUITE_P(Operators, AccessFunction, testing::ValuesIn(kOperatorCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Functions, AccessFunction, testing::ValuesIn(kFunctionCases), CaseName);
+
+// The command line runs in the user's locale; the numbers' text must not
+// depend on it, neither the German Windows text nor Str's point.
+TEST(AccessFunction, NumbersAreGermanTextWhateverTheLocale) {
+  for (const bool german : {false, true}) {
+    std::optional<GermanLocale> locale;
+    if (german)
+      locale.emplace();
+    TFakeCatalog catalog = OneRow();
+    catalog.Queries["Probe"] = "SELECT \"x\" & F AS A, Format(1234.5, \"#,##0.00\") AS B, Str(F) AS C, "
+                               "Format(F / 3) AS D, CStr(CDbl(\"2,5\") * 2) AS E FROM Eins";
+    EXPECT_EQ(QueryLines(catalog, "Probe"),
+              (std::vector<std::string>{"A|B|C|D|E", "x2,5|1.234,50| 2.5|0,833333333333333|5"}))
+        << (german ? "German locale" : "C locale");
+  }
 }
 
 struct FailingCase {
@@ -115,11 +181,48 @@ TEST_P(AccessFunctionError, FailsTheQuery) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AccessFunctionError, testing::Values(
-  FailingCase{"CInt(N)", "Ungültige Verwendung von Null"}, FailingCase{"CInt(40000)", "Überlauf"},
-  FailingCase{"CLng(T)", "unverträglich"}, FailingCase{"I \\ 0", "Division durch Null"},
-  FailingCase{"I Mod 0", "Division durch Null"}, FailingCase{"Mid(T, 0)", "ungültiges Argument"},
-  FailingCase{"Left(T, -1)", "ungültiges Argument"}, FailingCase{"T + 1", "unverträglich"}),
-  [](const testing::TestParamInfo<FailingCase> &info) { return "Case" + std::to_string(info.index); });
+const FailingCase kFailingCases[] = {
+  {"CInt(N)", "Ungültige Verwendung von Null"}, {"CInt(40000)", "Überlauf"},
+  {"CLng(T)", "unverträglich"}, {"I \\ 0", "Division durch Null"},
+  {"I Mod 0", "Division durch Null"}, {"Mid(T, 0)", "ungültiges Argument"},
+  {"Left(T, -1)", "ungültiges Argument"}, {"T + 1", "unverträglich"},
+  {"CByte(-1)", "Überlauf"}, {"CSng(N)", "Ungültige Verwendung von Null"}, {"CBool(\"vielleicht\")", "unverträglich"},
+  {"CDate(\"31.02.1999\")", "unverträglich"}, {"DateValue(N)", "Ungültige Verwendung von Null"},
+  {"String(N, \"*\")", "Ungültige Verwendung von Null"}, {"String(2, E)", "ungültiges Argument"},
+  {"StrConv(T, 4)", "ungültiges Argument"}, {"StrReverse(N)", "Ungültige Verwendung von Null"},
+  {"InStrRev(T, \"t\", 0)", "ungültiges Argument"}, {"Asc(E)", "ungültiges Argument"},
+  {"Hex(3000000000)", "Überlauf"}, {"Round(F, -1)", "ungültiges Argument"}, {"Sqr(-1)", "ungültiges Argument"},
+  {"Log(0)", "ungültiges Argument"}, {"MonthName(13)", "ungültiges Argument"},
+  {"WeekdayName(8)", "ungültiges Argument"}, {"Weekday(D, 8)", "ungültiges Argument"},
+  {"DatePart(\"ww\", D, 1, 4)", "ungültiges Argument"}, {"Switch(True)", "Anzahl von Argumenten für 'Switch'"},
+  {"Choose(1)", "Anzahl von Argumenten für 'Choose'"}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccessFunctionError, testing::ValuesIn(kFailingCases),
+                         [](const testing::TestParamInfo<FailingCase> &info) {
+                           return "Case" + std::to_string(info.index);
+                         });
+
+// Each function a query may call runs in some case above: one the translator
+// knows but the engine lacks, or one without a case, shows here.
+TEST(AccessFunction, EveryFunctionTheTranslatorKnowsHasACase) {
+  std::vector<std::string> expressions;
+  for (const FunctionCase &c : kFunctionCases)
+    expressions.push_back(c.expression);
+  for (const FailingCase &c : kFailingCases)
+    expressions.push_back(c.expression);
+  // The call itself: "Int(" in "CInt(" is none.
+  const auto calls = [](const std::string &expression, const std::string &name) {
+    for (std::size_t at = expression.find(name + "("); at != std::string::npos;
+         at = expression.find(name + "(", at + 1))
+      if (at == 0 || !std::isalpha(static_cast<unsigned char>(expression[at - 1])))
+        return true;
+    return false;
+  };
+  for (const std::string &name : AccessFunctionNames()) {
+    const bool called = std::any_of(expressions.begin(), expressions.end(),
+                                    [&](const std::string &expression) { return calls(expression, name); });
+    EXPECT_TRUE(called) << name << " has no case";
+  }
+}
 
 } // namespace

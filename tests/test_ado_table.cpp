@@ -265,6 +265,65 @@ INSTANTIATE_TEST_SUITE_P(Formats, ColumnKinds, testing::Values("typen.mdb", "typ
                            return std::string(info.param).replace(5, 1, "_");
                          });
 
+// Per row, what a column holds: 'v' a value, 'e' an empty text or value, 'n' NULL.
+std::string Holdings(TADOTable &table, const AnsiString &column) {
+  const int index = table.FieldByName(column).Index();
+  std::string holdings;
+  for (table.First(); !table.Eof(); table.Next())
+    holdings += table.IsNull(index) ? 'n' : table.AsString(index).empty() ? 'e' : 'v';
+  return holdings;
+}
+
+struct HoldingCase {
+  const char *file;
+  const char *table;
+  const char *column;
+  const char *holdings;
+};
+
+void PrintTo(const HoldingCase &c, std::ostream *out) { *out << c.file << " " << c.column; }
+
+// Access keeps "" and NULL apart; libmdb gives both as no bytes, the row's
+// null bitmap tells them apart.
+class EmptyAndNull : public testing::TestWithParam<HoldingCase> {};
+
+TEST_P(EmptyAndNull, AreKeptApart) {
+  for (const TCursorType cursor : {TCursorType::ctStatic, TCursorType::ctOpenForwardOnly}) {
+    OpenTable open(kFixtures / GetParam().file, GetParam().table, cursor);
+    EXPECT_EQ(Holdings(open.table, GetParam().column), GetParam().holdings)
+        << (cursor == TCursorType::ctStatic ? "static" : "forward-only");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmptyAndNull, testing::Values(
+  HoldingCase{"lieder-abfragen-2.mdb", "Lieder", "Titel", "vvvvvvvvvvvvvvvenvvv"},
+  HoldingCase{"lieder-abfragen-2.mdb", "Lieder", "Tonart", "vvvvvvevvvvvvvvvvvvn"},
+  HoldingCase{"lieder-abfragen-2.mdb", "Lieder", "Bemerkung", "venvenvvevnnvvvvnnne"},
+  HoldingCase{"lieder-abfragen-2.mdb", "Lieder", "Liedtext", "vvvvvvnnnnvvvnnevnvv"}, // a memo
+  HoldingCase{"lieder.accdb", "Lieder", "Titel", "vvvvvvvnvvvv"},
+  HoldingCase{"typen.mdb", "Typen", "Bin", "vnnen"}, // R4 holds zero bytes
+  HoldingCase{"typen.accdb", "Typen", "Lang", "vvnvv"},
+  HoldingCase{"typen.accdb", "Typen", "Guid", "vnnnn"}),
+  [](const testing::TestParamInfo<HoldingCase> &info) {
+    return "Case" + std::to_string(info.index) + "_" + info.param.column;
+  });
+
+// No ACCDB file at hand holds an empty text: in a copy of lieder.accdb the
+// null bitmap of row 8, whose title is NULL, marks the title as present. With
+// no bytes stored it is an empty text, as Access would store "".
+TEST(ADOTable, AnEmptyTextInAnAccdbFileIsNoNull) {
+  constexpr std::size_t kTitleBitsOfRow8 = 359080; // page 87, bit 1
+  std::string bytes = ReadBytes(kFixtures / "lieder.accdb");
+  ASSERT_EQ(static_cast<unsigned char>(bytes.at(kTitleBitsOfRow8)), 0x89);
+  bytes[kTitleBitsOfRow8] = static_cast<char>(0x8B);
+  TempDir dir;
+  std::ofstream(dir.path() / "leer.accdb", std::ios::binary) << bytes;
+  for (const TCursorType cursor : {TCursorType::ctStatic, TCursorType::ctOpenForwardOnly}) {
+    OpenTable open(dir.path() / "leer.accdb", "Lieder", cursor);
+    EXPECT_EQ(Holdings(open.table, "Titel"), "vvvvvvvevvvv");
+  }
+}
+
 // Row 1 grew and moved to the last page, its slot on the first page pointing
 // there; row 2 was deleted. Access reads row 1 first.
 TEST(ADOTable, AMovedRowIsReadAtItsPlace) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every listed saved query of lieder-abfragen.mdb through `tabulift-cli rows`:
+// The saved queries of lieder-abfragen.mdb and lieder-abfragen-2.mdb through `tabulift-cli rows`:
 // the rows Access gives (see the fixture's README), and the data set's view of
 // them: column kinds, NULLs, the error of a query that cannot run.
 
@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDatabase = std::string(TABULIFT_FIXTURES) + "/lieder-abfragen.mdb";
+const std::string kFixtures = TABULIFT_FIXTURES;
+const std::string kDatabase = kFixtures + "/lieder-abfragen.mdb";
 
 std::vector<std::string> Lines(const std::string &text, std::size_t fields) {
   std::vector<std::string> lines;
@@ -125,11 +126,89 @@ INSTANTIATE_TEST_SUITE_P(LiederAbfragen, SavedView, testing::Values(
 
 const std::string kSecondDatabase = std::string(TABULIFT_FIXTURES) + "/lieder-abfragen-2.mdb";
 
-// EXISTS and Access's text order (see the fixture's README for the rows Access
-// gives). Song 16's title is a zero-length text: "Lieder ohne Kategorie" is
-// compared by its IDs alone.
+// lieder-abfragen-2.mdb (its README gives the rows Access gives): "" beside
+// NULL, German number text, the designer's functions, EXISTS and Access's text
+// order. Numbers the data layer shows (not text a function made) have "." as
+// decimal point.
 INSTANTIATE_TEST_SUITE_P(LiederAbfragen2, SavedView, testing::Values(
-  ViewCase{"Lieder ohne Kategorie", 1, false, {"ID", "6", "14", "15", "16", "17"}, kSecondDatabase},
+  ViewCase{"Lieder mit Bemerkung", 0, false,
+           {"ID\tTitel\tBemerkung", "1\tGroßer Gott wir loben dich\tEG 331", "2\tLobe den Herren\t",
+            "4\tEin feste Burg ist unser Gott\t362", "5\tBefiehl du deine Wege\t",
+            "7\tVon guten Mächten\tMelodie lizenzpflichtig", "8\tGROSSER GOTT WIR LOBEN DICH\tdoppelt erfasst",
+            "9\tLaudato si\t", "10\tLaudato si \tLeerzeichen am Ende", "13\tEs ist ein Ros' entsprungen\t12",
+            "14\tÖffne meine Augen\tChor", "15\tHalleluja-Chor\tLeihmaterial", "16\t\tTitel fehlt noch",
+            "20\tWie soll ich dich empfangen\t"},
+           kSecondDatabase},
+  ViewCase{"Erster Titel je Tonart", 0, true,
+           {"Tonart\tMinvonTitel\tAnzahlvonTitel\tAnzahlvonID", "F-Dur\tEs ist ein Ros' entsprungen\t5\t5",
+            "G-Dur\tKommt und singt\t2\t3", "D-Dur\tEin feste Burg ist unser Gott\t3\t3",
+            "d-moll\tBefiehl du deine Wege\t1\t1", "\tVon guten Mächten\t1\t1", "C-Dur\t\t3\t3",
+            "B-Dur\tStille Nacht, heilige Nacht\t1\t1", "Es-Dur\tDer Mond ist aufgegangen\t2\t2",
+            "\\N\tWie soll ich dich empfangen\t1\t1"},
+           kSecondDatabase},
+  ViewCase{"Anzahl Bemerkungen", 0, true,
+           {"AnzahlvonBemerkung\tAnzahlvonTitel\tGesamt\tLeere Bemerkungen", "13\t19\t20\t4"}, kSecondDatabase},
+  ViewCase{"Preisliste", 0, false,
+           {"ID\tTitel\tPreistext\tWährung\tMinuten\tDauerangabe\tDauerText\tAnteil einer Stunde",
+            "7\tVon guten Mächten\t3,99 €\t3,99 €\t3,33\tDauer: 3,33333333333333\t3,33333333333333\t5,56%",
+            "9\tLaudato si\t1,50 €\t1,50 €\t5,55\tDauer: 5,55\t5,55\t9,25%",
+            "14\tÖffne meine Augen\t12,50 €\t12,50 €\t4,00\tDauer: 4\t4\t6,67%",
+            "15\tHalleluja-Chor\t1.250,00 €\t1.250,00 €\t4,75\tDauer: 4,75\t4,75\t7,92%",
+            "18\tKommt und singt\t2,50 €\t2,50 €\t3,75\tDauer: 3,75\t3,75\t6,25%"},
+           kSecondDatabase},
+  ViewCase{"Dauer einstufen", 0, false,
+           {"ID\tDauer\tLänge\tMinuten gerundet\tEine Stelle\tZwei Stellen\tVergleich mit 4 Min\tAbstand zu 2000",
+            "1\t4.25\tmittel\t4\t4.2\t4.25\t1\t229", "2\t3.5\tmittel\t4\t3.5\t3.5\t-1\t320",
+            "3\t2.5\tkurz\t2\t2.5\t2.5\t-1\t364", "4\t4.5\tmittel\t4\t4.5\t4.5\t1\t471",
+            "6\t12.75\tlang\t13\t12.8\t12.75\t1\t347", "7\t3.33333333333333\tmittel\t3\t3.3\t3.33\t-1\t56",
+            "9\t5.55\tlang\t6\t5.6\t5.55\t1\t26", "11\t6.5\tlang\t6\t6.5\t6.5\t1\t182",
+            "12\t2.345\tkurz\t2\t2.3\t2.35\t-1\t221", "14\t4\tmittel\t4\t4\t4\t0\t2",
+            "15\t4.75\tmittel\t5\t4.8\t4.75\t1\t259", "18\t3.75\tmittel\t4\t3.8\t3.75\t-1\t1"},
+           kSecondDatabase},
+  ViewCase{"Unvollständige Lieder", 0, false,
+           {"ID\tSchreibweise\tMarkiert\tHinweis\tBemerkung ist Zahl",
+            "8\tGrosser Gott Wir Loben Dich\t*** GROSSER GOTT WIR LOBEN DICH\tdoppelt erfasst\tnein",
+            "9\tLaudato Si\t*** Laudato si\tleer\tnein",
+            "10\tLaudato Si \t*** Laudato si \tLeerzeichen am Ende\tnein",
+            "13\tEs Ist Ein Ros' Entsprungen\t*** Es ist ein Ros' entsprungen\t12\tja",
+            "15\tHalleluja-chor\t*** Halleluja-Chor\tLeihmaterial\tnein", "16\t\t*** \tTitel fehlt noch\tnein",
+            "17\t\\N\t*** \tfehlt\tnein", "19\tMacht Hoch Die Tür\t*** Macht hoch die Tür\tfehlt\tnein"},
+           kSecondDatabase},
+  ViewCase{"Erfassung nach Wochentag", 0, false,
+           {"ID\tErfasst\tDatum\tWochentag\tTag\tMonat\tKW",
+            "1\t2023-01-08\tSonntag, 8. Januar 2023\tSonntag\tSo\tJanuar\t1",
+            "2\t2023-01-09\tMontag, 9. Januar 2023\tMontag\tMo\tJanuar\t2",
+            "4\t2023-03-01\tMittwoch, 1. März 2023\tMittwoch\tMi\tMärz\t9",
+            "6\t2023-05-20\tSamstag, 20. Mai 2023\tSamstag\tSa\tMai\t20",
+            "7\t2023-06-18 10:15:00\tSonntag, 18. Juni 2023\tSonntag\tSo\tJuni\t24",
+            "8\t2023-07-02\tSonntag, 2. Juli 2023\tSonntag\tSo\tJuli\t26",
+            "9\t2023-08-15 19:30:00\tDienstag, 15. August 2023\tDienstag\tDi\tAugust\t33",
+            "10\t2023-09-08\tFreitag, 8. September 2023\tFreitag\tFr\tSeptember\t36",
+            "12\t2023-10-31\tDienstag, 31. Oktober 2023\tDienstag\tDi\tOktober\t44",
+            "20\t2023-11-26\tSonntag, 26. November 2023\tSonntag\tSo\tNovember\t47",
+            "11\t2023-12-24\tSonntag, 24. Dezember 2023\tSonntag\tSo\tDezember\t51",
+            "14\t2024-02-29\tDonnerstag, 29. Februar 2024\tDonnerstag\tDo\tFebruar\t9",
+            "15\t2024-03-03\tSonntag, 3. März 2024\tSonntag\tSo\tMärz\t9",
+            "16\t2024-03-04\tMontag, 4. März 2024\tMontag\tMo\tMärz\t10",
+            "18\t2024-05-20\tMontag, 20. Mai 2024\tMontag\tMo\tMai\t21"},
+           kSecondDatabase},
+  ViewCase{"Lieder ohne Kategorie", 0, false,
+           {"ID\tTitel", "6\tGeh aus, mein Herz, und suche Freud", "14\tÖffne meine Augen", "15\tHalleluja-Chor",
+            "16\t", "17\t\\N"},
+           kSecondDatabase},
+  ViewCase{"Lieder alphabetisch", 0, false,
+           {"Titel\tID", "\\N\t17", "\t16", "Befiehl du deine Wege\t5", "Der Mond ist aufgegangen\t12",
+            "Ein feste Burg ist unser Gott\t4", "Es ist ein Ros' entsprungen\t13",
+            "Geh aus, mein Herz, und suche Freud\t6", "Großer Gott wir loben dich\t1",
+            "GROSSER GOTT WIR LOBEN DICH\t8", "Halleluja-Chor\t15", "Kommt und singt\t18", "Laudato si\t9",
+            "Laudato si \t10", "Lobe den Herren\t2", "Macht hoch die Tür\t19", "Nun danket alle Gott\t3",
+            "Öffne meine Augen\t14", "Stille Nacht, heilige Nacht\t11", "Von guten Mächten\t7",
+            "Wie soll ich dich empfangen\t20"},
+           kSecondDatabase},
+  // Which spelling a group shows is one row's; Access's is not known for sure.
+  ViewCase{"Doppelte Titel", 0, true,
+           {"Titel\tAnzahlvonID\tMinvonID", "Großer Gott wir loben dich\t2\t1", "Laudato si\t2\t9"},
+           kSecondDatabase},
   ViewCase{"Autoren ohne Lieder", 0, true,
            {"Nachname\tVorname", "O'Neill\tBrian", "Öhler\tGerda", "Mueller\tHans", "Tersteegen\tGerhard"},
            kSecondDatabase},

@@ -111,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessQuery, testing::Values(
              "2|2|5|Bach|Öl|2|6"}},
   QueryCase{"AvgAndCountOfAColumnLeaveOutNulls", "SELECT Count(Punkte) AS N, Avg(Punkte) AS M FROM Lieder",
             {"N|M", "6|2.66666666666667"}},
+  QueryCase{"SpreadOfTheValuesNotNull",
+            "SELECT Var(Punkte) AS V, VarP(Punkte) AS VP, Round(StDev(Punkte), 4) AS S, Round(StDevP(Punkte), 4) AS SP "
+            "FROM Lieder",
+            {"V|VP|S|SP", "4.26666666666667|3.55555555555556|2.0656|1.8856"}},
   QueryCase{"ClashingColumnsNamedByTable",
             "SELECT Lieder.ID, Autoren.ID, Name FROM Lieder INNER JOIN Autoren ON Lieder.AutorID = Autoren.ID "
             "WHERE Lieder.ID = 1",
@@ -163,6 +167,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessQuery, testing::Values(
             "SELECT ID, Exists (SELECT * FROM Autoren WHERE Autoren.ID = Lieder.AutorID) AS MitAutor FROM Lieder "
             "WHERE ID In (1, 3) ORDER BY ID",
             {"ID|MitAutor", "1|-1", "3|0"}},
+  // "" is a value, not NULL: Liedtext is "" in row 5, NULL in rows 3 and 7.
+  QueryCase{"EmptyTextIsNotNull", "SELECT ID FROM Lieder WHERE Liedtext Is Not Null ORDER BY ID",
+            {"ID", "1", "2", "4", "5", "6"}},
+  QueryCase{"EmptyTextEqualsEmptyText", "SELECT ID FROM Lieder WHERE Liedtext = \"\"", {"ID", "5"}},
+  QueryCase{"EmptyTextSortsAfterNullBeforeAnyText", "SELECT ID FROM Lieder ORDER BY Liedtext, ID",
+            {"ID", "3", "7", "5", "4", "6", "2", "1"}},
+  QueryCase{"MinAndCountTakeTheEmptyText", "SELECT Min(Liedtext) AS M, Count(Liedtext) AS N FROM Lieder",
+            {"M|N", "|5"}},
+  QueryCase{"GroupByKeepsEmptyTextAndNullApart",
+            "SELECT Liedtext, Count(*) AS N FROM Lieder WHERE ID In (3, 5, 7) GROUP BY Liedtext",
+            {"Liedtext|N", "\\N|2", "|1"}, true},
+  QueryCase{"SwitchAsACondition",
+            "SELECT ID FROM Lieder WHERE Switch(Punkte > 4, True, Punkte > 2, False) ORDER BY ID", {"ID", "1", "2"}},
+  QueryCase{"NumbersJoinedAsGermanText",
+            "SELECT Titel & \": \" & Punkte / 2 & \" / \" & Format(Punkte * 1000, \"#,##0.0\") AS Zeile FROM Lieder "
+            "WHERE ID <= 2 ORDER BY ID",
+            {"Zeile", "Zion: 2,5 / 5.000,0", "Öl: 2,5 / 5.000,0"}},
   QueryCase{"TwoDigitYears", "SELECT Year(#1/1/29#) AS A, Year(#1/1/30#) AS B, #2000-02-29# AS C FROM Autoren WHERE ID = 1",
             {"A|B|C", "2029|1930|36585"}}),
   [](const testing::TestParamInfo<QueryCase> &info) { return std::string(info.param.name); });

@@ -298,7 +298,7 @@ public:
         read = ReadMovedRow(slot & kSlotStart);
         FMdb->cur_pg = 0; // the buffer holds another page now, or a part of one
       } else {
-        read = mdb_read_row(FTable, row) != 0;
+        read = ReadRow(row);
       }
       if (read) {
         ++FRowsRead;
@@ -309,7 +309,33 @@ public:
 
   int RowsRead() const { return FRowsRead; }
 
+  // Whether the row loaded last stores a value for `column`, an empty text
+  // included. libmdb gives a NULL and an empty text alike (no place, no
+  // length); the row's null bitmap, at its end, tells them apart: a column's
+  // bit is set where it holds a value. A column added after the row was
+  // written is beyond the row's count and NULL there.
+  bool HasValue(const MdbColumn *column) const {
+    int start = 0;
+    std::size_t size = 0;
+    if (mdb_find_row(FMdb, static_cast<int>(FLoadedRow), &start, &size) != 0)
+      return false;
+    start &= static_cast<int>(kSlotStart);
+    const std::size_t columns = IS_JET3(FMdb) ? mdb_get_byte(FMdb->pg_buf, start)
+                                              : static_cast<std::size_t>(mdb_get_int16(FMdb->pg_buf, start));
+    const std::size_t maskSize = (columns + 7) / 8;
+    const auto number = static_cast<std::size_t>(column->col_num);
+    if (number >= columns || maskSize >= size)
+      return false;
+    const unsigned char *mask = FMdb->pg_buf + static_cast<std::size_t>(start) + size - maskSize;
+    return (mask[number / 8] >> (number % 8)) & 1;
+  }
+
 private:
+  bool ReadRow(unsigned row) {
+    FLoadedRow = row;
+    return mdb_read_row(FTable, row) != 0;
+  }
+
   int SlotOffset(unsigned row) const { return FMdb->fmt->row_count_offset + 2 + 2 * static_cast<int>(row); }
 
   // Reads one of this table's data pages into libmdb's page buffer, with its
@@ -355,7 +381,7 @@ private:
         continue;
       }
       // libmdb takes the new place's flag for one of its own and reads the row.
-      return mdb_read_row(FTable, row) != 0;
+      return ReadRow(row);
     }
     return false;
   }
@@ -365,6 +391,7 @@ private:
   std::uint32_t FPage = 0;
   unsigned FRow = 0;
   unsigned FRows = 0;
+  unsigned FLoadedRow = 0; // its slot on the page in libmdb's buffer
   int FRowsRead = 0;
 };
 
@@ -689,13 +716,13 @@ bool TMdbRows::Next() {
   return false;
 }
 
-// libmdb marks a NULL by placing the value at 0, where no value of a row is;
-// an empty text has its place in the row.
+// A value with bytes is never NULL; a Yes/No column keeps its value in the
+// null bitmap and is never NULL either.
 bool TMdbRows::IsNull(int column) const {
   if (d->view)
     return d->view->IsNull(column);
   const MdbColumn *value = d->sourceColumns.at(static_cast<std::size_t>(column));
-  return value->col_type != MDB_BOOL && value->cur_value_len == 0 && value->cur_value_start == 0;
+  return value->col_type != MDB_BOOL && value->cur_value_len == 0 && !d->scan->HasValue(value);
 }
 
 Utf8String TMdbRows::Value(int column) const {

@@ -109,13 +109,35 @@ int DayOfWeek(double date) {
   return static_cast<int>(((day + 6) % 7 + 7) % 7);
 }
 
+int WeekdayOf(double date, int firstDay) { return ((DayOfWeek(date) - (firstDay - 1)) % 7 + 7) % 7 + 1; }
+
+int WeekOfYear(double date, int firstDay, int firstWeek) {
+  const auto weekOneStart = [&](int year) {
+    const double january1 = AccessDate(year, 1, 1);
+    const int place = WeekdayOf(january1, firstDay);
+    const double start = january1 - (place - 1);
+    const bool takesTheWeek = firstWeek == 1 || (firstWeek == 3 ? place == 1 : place <= 4);
+    return takesTheWeek ? start : start + 7;
+  };
+  const double day = std::floor(date);
+  const int year = static_cast<int>(year_month_day{kEpoch + days{static_cast<long long>(day)}}.year());
+  double start = weekOneStart(year);
+  if (day < start)
+    start = weekOneStart(year - 1);
+  return static_cast<int>((day - start) / 7) + 1;
+}
+
 int FullYear(int year) {
   if (year >= 100)
     return year;
   return year < 30 ? 2000 + year : 1900 + year;
 }
 
-std::optional<double> ParseDateLiteral(std::string_view text) {
+namespace {
+
+// A date and/or a time; `dayFirst` reads d.m.y, d/m/y and d-m-y, else m/d/y
+// and m-d-y. yyyy-mm-dd either way.
+std::optional<double> ParseDate(std::string_view text, bool dayFirst) {
   const TPieces pieces = Split(text);
   const std::vector<int> &n = pieces.Numbers;
   if (!pieces.Valid || n.empty())
@@ -128,7 +150,11 @@ std::optional<double> ParseDateLiteral(std::string_view text) {
       y = n[0];
       m = n[1];
       d = n[2];
-    } else if (pieces.Separators[0] == '/' || pieces.Separators[0] == '-') { // m/d/y
+    } else if (dayFirst) {
+      d = n[0];
+      m = n[1];
+      y = FullYear(n[2]);
+    } else if (pieces.Separators[0] == '/' || pieces.Separators[0] == '-') {
       m = n[0];
       d = n[1];
       y = FullYear(n[2]);
@@ -162,6 +188,16 @@ std::optional<double> ParseDateLiteral(std::string_view text) {
     return std::nullopt;
   }
   return AccessDate(y, m, d, seconds);
+}
+
+} // namespace
+
+std::optional<double> ParseDateLiteral(std::string_view text) { return ParseDate(text, false); }
+
+std::optional<double> ParseGermanDate(std::string_view text) {
+  if (const std::optional<double> date = ParseDateText(text))
+    return date;
+  return ParseDate(text, true);
 }
 
 std::optional<double> ParseDateText(std::string_view text) {

@@ -23,6 +23,16 @@ std::optional<TAccessDateParts> AccessDateParts(double date);
 int DayOfYear(const TAccessDateParts &parts);
 int DayOfWeek(double date);
 
+// The day of the week from 1, the first being `firstDay` (1 Sunday to 7
+// Saturday).
+int WeekdayOf(double date, int firstDay);
+
+// The week of the year from 1, weeks starting on `firstDay`: week 1 holds
+// 1 January (`firstWeek` 1), or is the first with four days of the year (2),
+// or the first whole week (3). Days before week 1 count in the last week of
+// the year before; none counts in the next year's week 1.
+int WeekOfYear(double date, int firstDay, int firstWeek);
+
 // Two-digit years as Access reads them: 00-29 are 20xx, 30-99 are 19xx.
 int FullYear(int year);
 
@@ -30,6 +40,11 @@ int FullYear(int year);
 // whatever the locale), yyyy-mm-dd, either with a time ("10:30", "10:30:15",
 // "2:00 PM"), or a time alone. nullopt for anything else or an impossible date.
 std::optional<double> ParseDateLiteral(std::string_view text);
+
+// A date and/or a time as a German Windows reads a text: d.m.yyyy (also with
+// "/" or "-", two-digit years as FullYear reads them), yyyy-mm-dd, either
+// with a time, or a time alone; also what DateText writes.
+std::optional<double> ParseGermanDate(std::string_view text);
 
 // Parses what DateText writes.
 std::optional<double> ParseDateText(std::string_view text);

@@ -2,19 +2,24 @@
 #include "platform/sql/AccessFormat.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "platform/sql/AccessDates.h"
+#include "platform/sql/AccessNumberFormat.h"
 #include "platform/sql/AccessText.h"
 #include "platform/sql/NumberText.h"
 
 namespace {
 
-constexpr const char *kMonths[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                                   "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-constexpr const char *kDays[] = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
+// The named number formats of a German Windows, as patterns.
+constexpr std::pair<const char *, const char *> kNamedNumberFormats[] = {{"Currency", "#,##0.00 €;-#,##0.00 €"},
+                                                                         {"Euro", "#,##0.00 €;-#,##0.00 €"},
+                                                                         {"Fixed", "0.00"},
+                                                                         {"Standard", "#,##0.00"},
+                                                                         {"Percent", "0.00%"},
+                                                                         {"Scientific", "0.00E+00"}};
 
 bool Same(std::string_view a, std::string_view b) { return AccessCompare(a, b) == 0; }
 
@@ -64,9 +69,9 @@ std::string DatePattern(const TAccessDateParts &p, double date, std::string_view
       if (minute)
         out += run >= 2 ? TwoDigits(p.Minute) : std::to_string(p.Minute);
       else if (run >= 4)
-        out += kMonths[p.Month - 1];
+        out += GermanMonthName(p.Month, false);
       else if (run == 3)
-        out += std::string(kMonths[p.Month - 1]).substr(0, p.Month == 3 ? 4 : 3); // "Mär"
+        out += GermanMonthName(p.Month, true);
       else
         out += run == 2 ? TwoDigits(p.Month) : std::to_string(p.Month);
       i += std::min<std::size_t>(run, 4);
@@ -75,12 +80,22 @@ std::string DatePattern(const TAccessDateParts &p, double date, std::string_view
     }
     if (c == 'd') {
       if (run >= 4)
-        out += kDays[weekday];
+        out += GermanDayName(weekday, false);
       else if (run == 3)
-        out += std::string(kDays[weekday]).substr(0, 2);
+        out += GermanDayName(weekday, true);
       else
         out += run == 2 ? TwoDigits(p.Day) : std::to_string(p.Day);
       i += std::min<std::size_t>(run, 4);
+      continue;
+    }
+    if (c == '/') { // the date separator, "." on a German Windows
+      out.push_back('.');
+      ++i;
+      continue;
+    }
+    if (c == 'w') { // "w" the day of the week, "ww" the week of the year, Sunday first
+      out += std::to_string(run >= 2 ? WeekOfYear(date, 1, 1) : WeekdayOf(date, 1));
+      i += std::min<std::size_t>(run, 2);
       continue;
     }
     if (c == 'h') {
@@ -113,6 +128,20 @@ std::string DatePattern(const TAccessDateParts &p, double date, std::string_view
 
 } // namespace
 
+std::string GermanMonthName(int month, bool abbreviated) {
+  static constexpr const char *kMonths[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                                            "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+  const std::string name = kMonths[month - 1];
+  return abbreviated ? name.substr(0, month == 3 ? 4 : 3) : name; // "Mär": "ä" takes two bytes
+}
+
+std::string GermanDayName(int weekday, bool abbreviated) {
+  static constexpr const char *kDays[] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
+                                          "Donnerstag", "Freitag", "Samstag"};
+  const std::string name = kDays[weekday];
+  return abbreviated ? name.substr(0, 2) : name;
+}
+
 std::string FormatDate(double date, std::string_view pattern) {
   const std::optional<TAccessDateParts> parts = AccessDateParts(date);
   if (!parts)
@@ -142,47 +171,19 @@ std::string FormatNumber(double number, std::string_view pattern) {
     return number != 0 ? "Wahr" : "Falsch";
   if (Same(pattern, "On/Off"))
     return number != 0 ? "Ein" : "Aus";
-  std::string_view custom = pattern;
-  if (Same(pattern, "Fixed"))
-    custom = "0.00";
-  else if (Same(pattern, "Standard"))
-    custom = "#,##0.00";
-  else if (Same(pattern, "Percent"))
-    custom = "0.00%";
-  if (custom.empty() || Same(custom, "General Number")) {
-    return SignificantDigits(number);
-  }
-  // One section only: digits before and after the point, grouping, percent.
-  const std::size_t point = custom.find('.');
-  const std::string_view whole = custom.substr(0, point);
-  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : custom.substr(point + 1);
-  std::size_t decimals = 0, minimumDigits = 0;
-  for (char c : fraction)
-    decimals += c == '0' || c == '#';
-  for (char c : whole)
-    minimumDigits += c == '0';
-  const bool grouped = whole.find(',') != std::string_view::npos;
-  const bool percent = custom.find('%') != std::string_view::npos;
-  if (percent)
-    number *= 100;
-  const std::string text = FixedDecimals(std::fabs(number), static_cast<int>(decimals));
-  std::string integer = text.substr(0, text.find('.'));
-  std::string rest = text.find('.') == std::string::npos ? "" : text.substr(text.find('.'));
-  if (integer == "0" && minimumDigits == 0)
-    integer.clear();
-  while (integer.size() < minimumDigits)
-    integer.insert(integer.begin(), '0');
-  if (grouped) {
-    std::string withGroups;
-    for (std::size_t i = 0; i < integer.size(); ++i) {
-      if (i > 0 && (integer.size() - i) % 3 == 0)
-        withGroups.push_back(',');
-      withGroups.push_back(integer[i]);
-    }
-    integer = std::move(withGroups);
-  }
-  const bool negative = number < 0 && text.find_first_not_of("0.") != std::string::npos;
-  return (negative ? "-" : "") + integer + rest + (percent ? "%" : "");
+  if (pattern.empty() || Same(pattern, "General Number"))
+    return GermanNumberText(number);
+  for (const auto &[name, custom] : kNamedNumberFormats)
+    if (Same(pattern, name))
+      return FormatNumberPattern(number, custom);
+  return FormatNumberPattern(number, pattern);
+}
+
+bool IsNumberFormat(std::string_view pattern) {
+  for (const auto &[name, custom] : kNamedNumberFormats)
+    if (Same(pattern, name))
+      return true;
+  return Same(pattern, "General Number") || IsNumberPattern(pattern);
 }
 
 std::string FormatText(std::string_view text, std::string_view pattern) {

@@ -92,17 +92,30 @@ constexpr TFunction kFunctions[] = {
     {"InStr", "ACCESS_INSTR", 2, 4, TReturn::Fixed, TSqlType::Integer},
     {"Replace", "ACCESS_REPLACE", 3, 3, TReturn::TextOfArgs},
     {"Space", "ACCESS_SPACE", 1, 1, TReturn::Fixed, TSqlType::Text},
+    {"String", "ACCESS_STRING", 2, 2, TReturn::Fixed, TSqlType::Text},
+    {"StrConv", "ACCESS_STRCONV", 2, 2, TReturn::TextOfArgs},
+    {"StrReverse", "ACCESS_STRREVERSE", 1, 1, TReturn::TextOfArgs},
+    {"StrComp", "ACCESS_STRCOMP", 2, 3, TReturn::Fixed, TSqlType::Integer},
+    {"InStrRev", "ACCESS_INSTRREV", 2, 4, TReturn::Fixed, TSqlType::Integer},
     {"Chr", "ACCESS_CHR", 1, 1, TReturn::Fixed, TSqlType::Text},
     {"Asc", "ACCESS_ASC", 1, 1, TReturn::Fixed, TSqlType::Integer},
     {"Str", "ACCESS_STR", 1, 1, TReturn::Fixed, TSqlType::Text},
     {"CStr", "ACCESS_CSTR", 1, 1, TReturn::TextOfArgs},
     {"Val", "ACCESS_VAL", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"Hex", "ACCESS_HEX", 1, 1, TReturn::Fixed, TSqlType::Text},
+    {"Oct", "ACCESS_OCT", 1, 1, TReturn::Fixed, TSqlType::Text},
+    {"CByte", "ACCESS_CBYTE", 1, 1, TReturn::Fixed, TSqlType::Integer},
     {"CInt", "ACCESS_CINT", 1, 1, TReturn::Fixed, TSqlType::Integer},
     {"CLng", "ACCESS_CLNG", 1, 1, TReturn::Fixed, TSqlType::Integer},
     {"CDbl", "ACCESS_CDBL", 1, 1, TReturn::Fixed, TSqlType::Float},
     {"CSng", "ACCESS_CDBL", 1, 1, TReturn::Fixed, TSqlType::Float},
     {"CCur", "ACCESS_CCUR", 1, 1, TReturn::Fixed, TSqlType::Currency},
     {"CDate", "ACCESS_CDATE", 1, 1, TReturn::Fixed, TSqlType::DateTime},
+    {"CVDate", "ACCESS_CDATE", 1, 1, TReturn::Fixed, TSqlType::DateTime},
+    {"DateValue", "ACCESS_DATEVALUE", 1, 1, TReturn::Fixed, TSqlType::DateTime},
+    {"TimeValue", "ACCESS_TIMEVALUE", 1, 1, TReturn::Fixed, TSqlType::DateTime},
+    {"IsNumeric", "ACCESS_ISNUMERIC", 1, 1, TReturn::Fixed, TSqlType::Integer}, // -1 or 0, as IsNull
+    {"IsDate", "ACCESS_ISDATE", 1, 1, TReturn::Fixed, TSqlType::Integer},
     {"CBool", "ACCESS_CBOOL", 1, 1, TReturn::Fixed, TSqlType::Boolean},
     {"Year", "ACCESS_YEAR", 1, 1, TReturn::Fixed, TSqlType::Integer},
     {"Month", "ACCESS_MONTH", 1, 1, TReturn::Fixed, TSqlType::Integer},
@@ -111,12 +124,16 @@ constexpr TFunction kFunctions[] = {
     {"Minute", "ACCESS_MINUTE", 1, 1, TReturn::Fixed, TSqlType::Integer},
     {"Second", "ACCESS_SECOND", 1, 1, TReturn::Fixed, TSqlType::Integer},
     {"Weekday", "ACCESS_WEEKDAY", 1, 2, TReturn::Fixed, TSqlType::Integer},
+    {"MonthName", "ACCESS_MONTHNAME", 1, 2, TReturn::Fixed, TSqlType::Text},
+    {"WeekdayName", "ACCESS_WEEKDAYNAME", 1, 3, TReturn::Fixed, TSqlType::Text},
     {"Date", "ACCESS_DATE", 0, 0, TReturn::Fixed, TSqlType::DateTime},
+    {"Time", "ACCESS_TIME", 0, 0, TReturn::Fixed, TSqlType::DateTime},
     {"Now", "ACCESS_NOW", 0, 0, TReturn::Fixed, TSqlType::DateTime},
     {"DateSerial", "ACCESS_DATESERIAL", 3, 3, TReturn::Fixed, TSqlType::DateTime},
-    {"DatePart", "ACCESS_DATEPART", 2, 3, TReturn::Fixed, TSqlType::Integer},
+    {"TimeSerial", "ACCESS_TIMESERIAL", 3, 3, TReturn::Fixed, TSqlType::DateTime},
+    {"DatePart", "ACCESS_DATEPART", 2, 4, TReturn::Fixed, TSqlType::Integer},
     {"DateAdd", "ACCESS_DATEADD", 3, 3, TReturn::Fixed, TSqlType::DateTime},
-    {"DateDiff", "ACCESS_DATEDIFF", 3, 4, TReturn::Fixed, TSqlType::Integer},
+    {"DateDiff", "ACCESS_DATEDIFF", 3, 5, TReturn::Fixed, TSqlType::Integer},
     {"Format", "ACCESS_FORMAT", 1, 2, TReturn::Fixed, TSqlType::Text},
     {"Int", "ACCESS_INT", 1, 1, TReturn::Numeric},
     {"Fix", "ACCESS_FIX", 1, 1, TReturn::Numeric},
@@ -124,6 +141,12 @@ constexpr TFunction kFunctions[] = {
     {"Sgn", "ACCESS_SGN", 1, 1, TReturn::Fixed, TSqlType::Integer},
     {"Round", "ACCESS_ROUND", 1, 2, TReturn::Numeric},
     {"Sqr", "ACCESS_SQR", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"Exp", "ACCESS_EXP", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"Log", "ACCESS_LOG", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"Atn", "ACCESS_ATN", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"Cos", "ACCESS_COS", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"Sin", "ACCESS_SIN", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"Tan", "ACCESS_TAN", 1, 1, TReturn::Fixed, TSqlType::Float},
     // Aggregates.
     {"Count", "COUNT", 1, 1, TReturn::Fixed, TSqlType::Integer},
     {"Sum", "SUM", 1, 1, TReturn::Numeric},
@@ -132,14 +155,21 @@ constexpr TFunction kFunctions[] = {
     {"Max", "MAX", 1, 1, TReturn::FirstArg},
     {"First", "ACCESS_FIRST", 1, 1, TReturn::FirstArg},
     {"Last", "ACCESS_LAST", 1, 1, TReturn::FirstArg},
+    {"StDev", "ACCESS_STDEV", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"StDevP", "ACCESS_STDEVP", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"Var", "ACCESS_VAR", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"VarP", "ACCESS_VARP", 1, 1, TReturn::Fixed, TSqlType::Float},
 };
 
 bool IsAggregate(std::string_view name) {
-  for (const char *aggregate : {"Count", "Sum", "Avg", "Min", "Max", "First", "Last"})
+  for (const char *aggregate : {"Count", "Sum", "Avg", "Min", "Max", "First", "Last", "StDev", "StDevP", "Var", "VarP"})
     if (SameName(aggregate, name))
       return true;
   return false;
 }
+
+// Functions the translator writes out itself rather than call.
+constexpr const char *kWrittenOut[] = {"IIf", "Nz", "IsNull", "Switch", "Choose"};
 
 const TFunction *FunctionNamed(std::string_view name) {
   for (const TFunction &function : kFunctions)
@@ -496,6 +526,36 @@ private:
       const TEmitted value = Expression(*expr.Args[0], scope, TContext::Value);
       return Truth("(" + value.Sql + " IS NULL)", context);
     }
+    // Switch(condition, value, ...): the value of the first true condition;
+    // Null when none is.
+    if (SameName(expr.Text, "Switch")) {
+      if (count < 2 || count % 2 != 0)
+        wrongCount();
+      std::string sql = "(CASE";
+      TSqlType type = TSqlType::Unknown;
+      for (std::size_t i = 0; i < count; i += 2) {
+        const TEmitted condition = Expression(*expr.Args[i], scope, TContext::Condition);
+        const TEmitted value = Expression(*expr.Args[i + 1], scope, TContext::Value);
+        sql += " WHEN " + condition.Sql + " THEN " + value.Sql;
+        type = i == 0 ? value.Type : Either(type, value.Type);
+      }
+      return {sql + " END)", type, {}, {}, 0};
+    }
+    // Choose(index, choice, ...): the index'th choice, the index rounded;
+    // Null for an index outside them.
+    if (SameName(expr.Text, "Choose")) {
+      if (count < 2)
+        wrongCount();
+      const TEmitted index = Expression(*expr.Args[0], scope, TContext::Value);
+      std::string sql = "(CASE ACCESS_ROUND(" + index.Sql + ")";
+      TSqlType type = TSqlType::Unknown;
+      for (std::size_t i = 1; i < count; ++i) {
+        const TEmitted choice = Expression(*expr.Args[i], scope, TContext::Value);
+        sql += " WHEN " + std::to_string(i) + " THEN " + choice.Sql;
+        type = i == 1 ? choice.Type : Either(type, choice.Type);
+      }
+      return {sql + " END)", type, {}, {}, 0};
+    }
     const TFunction *function = FunctionNamed(expr.Text);
     if (!function)
       Fail("Undefinierte Funktion '" + expr.Text + "' in Ausdruck.");
@@ -522,7 +582,11 @@ private:
       sql += (i ? ", " : "") + arg;
     }
     if (SameName(function->Access, "Format"))
-      sql += std::string(count == 1 ? ", NULL" : "") + (args[0].Type == TSqlType::DateTime ? ", 1" : ", 0");
+      sql += std::string(count == 1 ? ", NULL" : "");
+    // These tell a date from a number, which SQLite does not.
+    if (SameName(function->Access, "Format") || SameName(function->Access, "IsNumeric") ||
+        SameName(function->Access, "IsDate"))
+      sql += args[0].Type == TSqlType::DateTime ? ", 1" : ", 0";
     sql += ")";
     TSqlType type = function->Type;
     switch (function->Returns) {
@@ -829,4 +893,11 @@ TSqlTranslation TranslateAccessSelect(const TSqlSelect &select, std::string_view
 TSqlTranslation TranslateAccessSql(std::string_view accessSql, std::string_view queryName,
                                    const TSqlSourceLookup &lookup) {
   return TranslateAccessSelect(ParseAccessSelect(accessSql, queryName), queryName, lookup);
+}
+
+std::vector<std::string> AccessFunctionNames() {
+  std::vector<std::string> names(std::begin(kWrittenOut), std::end(kWrittenOut));
+  for (const TFunction &function : kFunctions)
+    names.emplace_back(function.Access);
+  return names;
 }

@@ -38,3 +38,6 @@ TSqlTranslation TranslateAccessSelect(const TSqlSelect &select, std::string_view
 // Parses and translates in one step.
 TSqlTranslation TranslateAccessSql(std::string_view accessSql, std::string_view queryName,
                                    const TSqlSourceLookup &lookup);
+
+// Every Access function a query may call, by its Access name.
+std::vector<std::string> AccessFunctionNames();
