@@ -21,6 +21,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
   // Windows titled the program after its file, first letter capital.
   setApplicationName(QStringLiteral("Tabulift"));
   SubstituteWindowsFonts();
+  // One font for the window and every dialog it opens.
+  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
   // Qt's own dialogs speak the desktop's language, as the window speaks German.
   if (FQtTranslator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
