@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
+#include "app/ErrorReport.h"
+
 namespace {
 
 // The window is laid out for the Windows fonts "MS Sans Serif" and "Tahoma":
@@ -27,4 +29,15 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
   if (FQtTranslator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(&FQtTranslator);
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception &error) {
+    ReportError(QString::fromUtf8(error.what()));
+  } catch (...) {
+    ReportError(QStringLiteral("Unbekannter Fehler"));
+  }
+  return false;
 }

@@ -684,6 +684,22 @@ TEST_F(MainWindow, OneFontForTheWindowAndItsDialogs) {
   EXPECT_EQ(Find<QToolBar>("Custom1")->font().pointSize(), form->font().pointSize());
 }
 
+// An error that leaves an event's handler ends there: the application shows
+// it once the event loop is free, once however often it came, and goes on.
+TEST_F(MainWindow, AnErrorLeavingAnEventHandlerIsShownOnce) {
+  class Failing : public QObject {
+  protected:
+    bool event(QEvent *) override { throw std::runtime_error("Die Datei '/x.mdb' kann nicht gelesen werden."); }
+  } failing;
+  for (int i = 0; i < 3; ++i) {
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&failing, &event);
+  }
+  QTRY_COMPARE(ShownErrors(), QStringList{"Die Datei '/x.mdb' kann nicht gelesen werden."});
+  OpenTable("Lieder"); // the window goes on
+  EXPECT_EQ(Find<QTableView>("SongsGrid")->model()->rowCount(), 12);
+}
+
 // Entered by Tab, the grid marks its current row.
 TEST_F(MainWindow, TabIntoTheGridMarksTheCurrentRow) {
   OpenTable("Lieder");

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/ErrorReport.h"
 #include "app/SongsGrid.h"
 #include "app/SongsGridFilter.h"
 #include "app/SongsGridHeader.h"
@@ -167,6 +168,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, Filters, testing::Values(
               "Stille Nacht, heilige Nacht!", "Ohne Liedtext", "Nur Leerzeilen", "", "Lobe den Herren",
               "Preis – Dank € „Ehre“ … Café", "Langer Text", "???"}}),
   [](const auto &info) { return std::string(info.param.name); });
+
+// A cell that cannot be read while the grid paints shows empty; its error
+// is reported, not thrown into the painting.
+TEST_F(SongsGrid, ACellThatCannotBeReadShowsEmptyAndIsReported) {
+  QStringList reported;
+  SetErrorDisplay([&](const QString &message) { reported << message; });
+  table.Close(); // the model not told
+  EXPECT_FALSE(grid.model()->index(0, kTitle).data().isValid());
+  EXPECT_FALSE(grid.model()->headerData(kTitle, Qt::Horizontal).toString() == "Titel");
+  grid.viewport()->repaint();
+  QTRY_COMPARE(reported.size(), 1);
+  EXPECT_EQ(reported.front(), "Tabelle 'Lieder': Operation bei geschlossener Datenmenge nicht ausführbar.");
+  model.Reload();
+  SetErrorDisplay({});
+}
 
 TEST_F(SongsGrid, TheTableShownAnewShowsEveryRowAgain) {
   Pick(kTitle, "Lobe den Herren");
