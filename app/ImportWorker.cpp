@@ -9,7 +9,12 @@
 // Detached: a reader stalled on a disk may keep the thread for minutes after
 // the window has stopped waiting; the worker cleans up after itself.
 void TImportWorker::Start() {
-  std::thread([this] { Run(); }).detach();
+  try {
+    std::thread([this] { Run(); }).detach();
+  } catch (...) { // no thread to be had: no run, and no worker left behind
+    deleteLater();
+    throw;
+  }
 }
 
 // No exception leaves the thread: each ends the run as its message.
