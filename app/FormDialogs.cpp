@@ -37,6 +37,18 @@ void ShowWholeColumns(QFileDialog &dialog) {
   }
 }
 
+// A question whose safe answer is the default, so that a stray Enter or Esc
+// changes nothing; true for `yes`.
+bool Asked(QWidget *parent, const QString &question, const QString &yes, const QString &no) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), question, QMessageBox::NoButton, parent);
+  QPushButton *accepted = box.addButton(yes, QMessageBox::AcceptRole);
+  QPushButton *refused = box.addButton(no, QMessageBox::RejectRole);
+  box.setDefaultButton(refused);
+  box.setEscapeButton(refused);
+  box.exec();
+  return box.clickedButton() == accepted;
+}
+
 } // namespace
 
 std::optional<fs::path> TQtDialogs::OpenDatabase(QWidget *parent) {
@@ -74,7 +86,9 @@ std::optional<fs::path> TQtDialogs::BrowseForFolder(const fs::path &folder, QWid
 }
 
 void TQtDialogs::ShowError(QWidget *parent, const QString &message) {
-  QMessageBox::critical(parent, QApplication::applicationName(), message);
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::Ok, parent);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard); // a path to copy
+  box.exec();
 }
 
 bool TQtDialogs::ShowRunResult(QWidget *parent, const QString &message) {
@@ -89,13 +103,11 @@ bool TQtDialogs::OpenFolder(const fs::path &folder) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
 }
 
-bool TQtDialogs::ConfirmCloseDuringRun(QWidget *parent) {
-  QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
-                  QStringLiteral("Die SNG-Dateien werden noch erzeugt. Abbrechen und das Fenster schließen?\n"
-                                 "Die schon geschriebenen Dateien bleiben erhalten."),
-                  QMessageBox::NoButton, parent);
-  QPushButton *close = box.addButton(QStringLiteral("Abbrechen und schließen"), QMessageBox::AcceptRole);
-  box.setDefaultButton(box.addButton(QStringLiteral("Weiter erzeugen"), QMessageBox::RejectRole));
-  box.exec();
-  return box.clickedButton() == close;
+bool TQtDialogs::ConfirmStopRun(QWidget *parent) {
+  return Asked(parent, QStringLiteral("Umwandlung abbrechen? Die bisher geschriebenen Dateien bleiben erhalten."),
+               QStringLiteral("Umwandlung abbrechen"), QStringLiteral("Weiter umwandeln"));
+}
+
+bool TQtDialogs::ConfirmFilteredRun(QWidget *parent, const QString &message) {
+  return Asked(parent, message, QStringLiteral("Alle umwandeln"), QStringLiteral("Nicht umwandeln"));
 }

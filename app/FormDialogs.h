@@ -21,7 +21,8 @@ public:
   virtual std::optional<std::filesystem::path> BrowseForFolder(const std::filesystem::path &folder,
                                                                QWidget *parent) = 0;
 
-  // Shows the message of an error that ended a handler.
+  // Shows the message of an error that ended a handler; its text can be
+  // selected and copied.
   virtual void ShowError(QWidget *parent, const QString &message) = 0;
 
   // Shows what a run did; true when the user asks to see the folder.
@@ -30,9 +31,13 @@ public:
   // Opens the folder in the desktop's file manager; false when none could.
   virtual bool OpenFolder(const std::filesystem::path &folder) = 0;
 
-  // Asked when the window is closed during a run: true stops the run and
-  // closes the window.
-  virtual bool ConfirmCloseDuringRun(QWidget *parent) = 0;
+  // Asked before a run is stopped by Esc, the progress dialog's close button
+  // or closing the window: true stops it.
+  virtual bool ConfirmStopRun(QWidget *parent) = 0;
+
+  // Asked before a run while the grid's filter hides rows: true converts
+  // every row all the same.
+  virtual bool ConfirmFilteredRun(QWidget *parent, const QString &message) = 0;
 };
 
 // Qt's dialogs and message box.
@@ -44,5 +49,6 @@ public:
   void ShowError(QWidget *parent, const QString &message) override;
   bool ShowRunResult(QWidget *parent, const QString &message) override;
   bool OpenFolder(const std::filesystem::path &folder) override;
-  bool ConfirmCloseDuringRun(QWidget *parent) override;
+  bool ConfirmStopRun(QWidget *parent) override;
+  bool ConfirmFilteredRun(QWidget *parent, const QString &message) override;
 };

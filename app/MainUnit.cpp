@@ -3,11 +3,17 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QLabel>
 #include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
 
+#include "app/ImportWorker.h"
 #include "app/RunProgressDialog.h"
 #include "app/RunTexts.h"
 #include "app/SongsGrid.h"
+#include "app/SongsGridFilter.h"
 #include "app/SongsGridModel.h"
 #include "app/TargetDirectory.h"
 #include "import/ColumnPresets.h"
@@ -20,6 +26,10 @@ namespace fs = std::filesystem;
 namespace {
 
 QString FromPath(const fs::path &path) { return QString::fromStdString(path.string()); }
+
+// How long a stopped run may take to finish its song before the window stops
+// waiting for it: a reader stalled on a disk would keep it for minutes.
+constexpr int kStopPatienceMilliseconds = 150;
 
 // The program's picture in every size the desktop may ask for.
 QIcon ApplicationIcon() {
@@ -58,7 +68,16 @@ TForm1::TForm1(std::unique_ptr<TFormDialogs> dialogs, QWidget *parent)
   ADOTable1.SetConnection(&ADOConnection1);
   ADOTable1.SetCellLimit(SongsGridModel::ShownBytes);
   FGridModel = new SongsGridModel(ADOTable1, this);
-  SetUpSongsGrid(*ui->SongsGrid, *FGridModel);
+  FGridFilter = SetUpSongsGrid(*ui->SongsGrid, *FGridModel);
+  FRowCount = new QLabel(this);
+  FRowCount->setObjectName(QStringLiteral("RowCount"));
+  statusBar()->addWidget(FRowCount);
+  statusBar()->setSizeGripEnabled(false);
+  // The filter's rows change by a reset, or as rows are taken out or put back.
+  connect(FGridFilter, &QAbstractItemModel::modelReset, this, &TForm1::ShowRowCount);
+  connect(FGridFilter, &QAbstractItemModel::rowsInserted, this, &TForm1::ShowRowCount);
+  connect(FGridFilter, &QAbstractItemModel::rowsRemoved, this, &TForm1::ShowRowCount);
+  connect(FGridFilter, &QAbstractItemModel::layoutChanged, this, &TForm1::ShowRowCount);
 
   const auto guarded = [this](void (TForm1::*handler)()) {
     return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
@@ -78,7 +97,12 @@ TForm1::TForm1(std::unique_ptr<TFormDialogs> dialogs, QWidget *parent)
   FormCreate();
 }
 
-TForm1::~TForm1() = default;
+// The grid lets go of the table before the table goes: closing the window
+// still asks the grid's model for its headers.
+TForm1::~TForm1() {
+  ADOTable1.Close();
+  FGridModel->Reload();
+}
 
 // Exceptions must not cross Qt's event loop: each handler ends here.
 void TForm1::Guarded(const std::function<void()> &handler) {
@@ -98,37 +122,60 @@ void TForm1::dxBarButton1Click() {
 
 void TForm1::OpenDatabase(const fs::path &fileName) {
   Guarded([this, &fileName] {
+    // Nothing of the earlier file stays on screen, whether this one opens or not.
+    ADOTable1.Close();
+    FDatabaseFile.clear();
+    ShowTableNames({}, {});
+    ShowTable();
+    ShowTitle();
     ADOConnection1.Close();
     ADOConnection1.SetDatabaseFile(fileName);
     dxBarButton2Click();
+    FDatabaseFile = fileName;
+    ShowTitle();
   });
 }
 
-// Lists the tables of the connection as it stands. The open table, the grid
-// and the choosers stay as they are until a table is picked.
+// Lists the tables of the connection as it stands.
 void TForm1::dxBarButton2Click() {
   std::vector<Utf8String> names;
   ADOConnection1.GetTableNames(names);
-  QStringList items;
-  for (const Utf8String &name : names)
-    items << QString::fromUtf8(name);
+  std::vector<Utf8String> views;
+  ADOConnection1.GetViewNames(views);
+  ShowTableNames(names, views);
+}
+
+// A saved query shows "(Abfrage)" behind its name; the entry keeps the real name.
+void TForm1::ShowTableNames(const std::vector<Utf8String> &names, const std::vector<Utf8String> &views) {
   const QSignalBlocker quiet(ui->TableNamesCombo);
   ui->TableNamesCombo->clear();
-  ui->TableNamesCombo->addItems(items);
-  ui->TableNamesCombo->setCurrentIndex(-1);
+  for (const Utf8String &name : names) {
+    const QString shown = QString::fromUtf8(name);
+    const bool view = std::find(views.begin(), views.end(), name) != views.end();
+    ui->TableNamesCombo->addItem(view ? shown + QStringLiteral(" (Abfrage)") : shown, shown);
+  }
+  const QString shown = ADOTable1.Active() ? QString::fromUtf8(ADOTable1.TableName()) : QString();
+  ui->TableNamesCombo->setCurrentIndex(shown.isEmpty() ? -1 : ui->TableNamesCombo->findData(shown));
 }
 
 void TForm1::TableNamesComboChange() {
   ADOTable1.Close();
-  FGridModel->Reload(); // a closed table has nothing to show
-  const QString tableName = ui->TableNamesCombo->currentText();
-  if (tableName.isEmpty())
+  const QString tableName = ui->TableNamesCombo->currentData().toString();
+  try {
+    if (!tableName.isEmpty()) {
+      ADOTable1.SetTableName(tableName.toStdString());
+      ADOTable1.Open();
+    }
+  } catch (...) {
+    // A table that cannot be opened leaves none chosen and none shown.
+    const QSignalBlocker quiet(ui->TableNamesCombo);
+    ui->TableNamesCombo->setCurrentIndex(-1);
+    ShowTable();
+    throw;
+  }
+  ShowTable();
+  if (!ADOTable1.Active())
     return;
-  ADOTable1.SetTableName(tableName.toStdString());
-  ADOTable1.Open();
-  FGridModel->Reload();
-  ui->SongsGrid->sortByColumn(-1, Qt::AscendingOrder);
-  FillColumnChoosers();
   AutoMapColumns();
   // A damaged table shows the rows that could be read, and says so.
   if (!ADOTable1.Incomplete().empty())
@@ -136,10 +183,32 @@ void TForm1::TableNamesComboChange() {
                          " gelesenen Zeilen.");
 }
 
+void TForm1::ShowTable() {
+  FGridModel->Reload();
+  ui->SongsGrid->sortByColumn(-1, Qt::AscendingOrder);
+  FitColumnsToContent(*ui->SongsGrid);
+  FillColumnChoosers();
+  ShowRowCount();
+}
+
+void TForm1::ShowRowCount() {
+  FRowCount->setText(ADOTable1.Active()
+                         ? RowCountText(FGridModel->rowCount(), FGridFilter->rowCount(), FGridFilter->Filtering())
+                         : QString());
+}
+
+void TForm1::ShowTitle() {
+  setWindowTitle(FDatabaseFile.empty()
+                     ? QStringLiteral("Hymnora Tabulift 1.0")
+                     : QStringLiteral("%1 – Hymnora Tabulift").arg(FromPath(FDatabaseFile.filename())));
+}
+
+// A closed table leaves the choosers without entries.
 void TForm1::FillColumnChoosers() {
   QStringList entries;
-  for (const Utf8String &item : ColumnChooserFor(ADOTable1.Fields()).Items)
-    entries << QString::fromUtf8(item);
+  if (ADOTable1.Active())
+    for (const Utf8String &item : ColumnChooserFor(ADOTable1.Fields()).Items)
+      entries << QString::fromUtf8(item);
   for (const TSongFieldInfo &field : SongFields()) {
     QComboBox *combo = Chooser(field.Field);
     combo->clear();
@@ -188,36 +257,80 @@ void TForm1::GoBtnClick() {
     return;
   }
 
+  if (!FilterAgreed())
+    return;
+
   const int rowCount = ADOTable1.RecordCount();
-  const TImportResult result = Run(*target, columns);
+  const TRunOutcome outcome = Run({FDatabaseFile, ADOTable1.TableName(), *target, columns}, rowCount);
+  // The result must not appear alone while the window is out of sight.
+  if (isMinimized())
+    showNormal();
   if (FCloseAfterRun) {
+    FCloseAfterRun = false;
     close();
     return;
   }
-  if (FDialogs->ShowRunResult(this, RunResultText(result, rowCount, *target)) && !FDialogs->OpenFolder(*target))
-    FDialogs->ShowError(this, QStringLiteral("Der Ordner „%1“ kann nicht geöffnet werden.").arg(FromPath(*target)));
+  if (!outcome.Error.isEmpty()) {
+    FDialogs->ShowError(this, outcome.Error);
+    return;
+  }
+  if (FDialogs->ShowRunResult(this, RunResultText(outcome.Result, rowCount, *target)) && !FDialogs->OpenFolder(*target))
+    FDialogs->ShowError(this, FolderNotOpenedText(*target));
 }
 
-TImportResult TForm1::Run(const fs::path &target, const TColumnChoices &columns) {
+bool TForm1::FilterAgreed() {
+  return !FGridFilter->Filtering() ||
+         FDialogs->ConfirmFilteredRun(this, FilteredRunQuestion(FGridModel->rowCount(), FGridFilter->rowCount()));
+}
+
+// The run goes on in a worker while the window waits here, its events
+// flowing: the counts repaint, and a stop is answered at once, even when the
+// worker itself waits for a stalled disk.
+TForm1::TRunOutcome TForm1::Run(const TImportJob &job, int rowCount) {
   // The disabled window drops the focus; the keys go back where they were.
   const QPointer<QWidget> focused = QApplication::focusWidget();
-  TRunProgressDialog progress(ADOTable1.RecordCount(), this);
+  TRunProgressDialog progress(rowCount, this);
   SetRunning(&progress);
   const TOnExit done([this, focused] {
     SetRunning(nullptr);
     if (focused)
       focused->setFocus();
   });
-  // The grid's table keeps only what its cells show: the run reads the rows
-  // again, whole and one at a time, as the command line does.
-  TADOTable rows(ADOTable1.Name());
-  rows.SetConnection(&ADOConnection1);
-  rows.SetTableName(ADOTable1.TableName());
-  rows.SetCursorType(TCursorType::ctOpenForwardOnly);
-  rows.Open();
-  return RunImport(
-      target, columns, rows, [&progress](int row, int rowCount) { progress.Step(row, rowCount); },
-      [&progress] { return progress.StopRequested(); });
+
+  TRunOutcome outcome;
+  bool ended = false;
+  QEventLoop running;
+  const auto end = [&] {
+    ended = true;
+    running.quit();
+  };
+  const QPointer<TImportWorker> worker = new TImportWorker(job);
+  connect(worker, &TImportWorker::Progress, &running, [&](const TImportResult &soFar, int count) {
+    outcome.Result = soFar;
+    progress.Step(soFar.RowsRead, count);
+  });
+  connect(worker, &TImportWorker::Finished, &running, [&](const TImportResult &result, const QString &error) {
+    if (!ended)
+      outcome = {result, error};
+    end();
+  });
+  connect(&progress, &TRunProgressDialog::StopAsked, &running, [&] {
+    if (FDialogs->ConfirmStopRun(&progress))
+      progress.RequestStop();
+  });
+  connect(&progress, &TRunProgressDialog::Stopping, &running, [&] {
+    if (worker)
+      worker->RequestStop();
+    QTimer::singleShot(kStopPatienceMilliseconds, &running, [&] {
+      if (ended)
+        return;
+      outcome.Result.Stopped = true; // what it had done when last heard of
+      end();
+    });
+  });
+  worker->Start();
+  running.exec();
+  return outcome;
 }
 
 void TForm1::SetRunning(TRunProgressDialog *progress) {
@@ -237,7 +350,9 @@ void TForm1::closeEvent(QCloseEvent *event) {
     return;
   }
   event->ignore();
-  if (!FCloseAfterRun && FDialogs->ConfirmCloseDuringRun(this)) {
+  if (FCloseAfterRun)
+    return;
+  if (FRunProgress->StopRequested() || FDialogs->ConfirmStopRun(this)) {
     FCloseAfterRun = true;
     FRunProgress->RequestStop();
   }
@@ -252,6 +367,7 @@ QComboBox *TForm1::Chooser(TSongField field) const {
 void TForm1::FormCreate() {
   ui->ACEdit1->setText(FromPath(DefaultTargetDirectory()));
   ACEdit1Change(); // also when the text was already this one
+  ShowTitle();
 }
 
 void TForm1::ACEdit1Change() { ui->GoBtn->setEnabled(!ui->ACEdit1->text().isEmpty()); }

@@ -18,8 +18,11 @@ namespace Ui {
 class TForm1;
 }
 class QComboBox;
+class QLabel;
+class SongsGridFilter;
 class SongsGridModel;
 class TRunProgressDialog;
+struct TImportJob;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -46,10 +49,23 @@ private:
   void dxBarButton2Click();
   void FillColumnChoosers();
   void AutoMapColumns();
+  // The table drop-down's entries; the shown table stays chosen if listed.
+  void ShowTableNames(const std::vector<Utf8String> &names, const std::vector<Utf8String> &views);
+  // The grid, the choosers and the status line after the table changed or
+  // closed: what is shown is what a run converts.
+  void ShowTable();
+  void ShowRowCount();
+  void ShowTitle();
 
   // The conversion.
   void GoBtnClick();
-  TImportResult Run(const std::filesystem::path &target, const TColumnChoices &columns);
+  // With a filter on, the user agrees that every row is converted.
+  bool FilterAgreed();
+  struct TRunOutcome {
+    TImportResult Result;
+    QString Error; // empty when the run ended without one
+  };
+  TRunOutcome Run(const TImportJob &job, int rowCount);
   // While a run lasts nothing in the window takes input.
   void SetRunning(TRunProgressDialog *progress);
 
@@ -70,7 +86,10 @@ private:
   std::unique_ptr<TFormDialogs> FDialogs;
   TADOConnection ADOConnection1;
   TADOTable ADOTable1;
+  std::filesystem::path FDatabaseFile; // the file the table drop-down lists; empty when none
   SongsGridModel *FGridModel;
+  SongsGridFilter *FGridFilter;
+  QLabel *FRowCount;
   TRunProgressDialog *FRunProgress = nullptr; // while a run lasts
   bool FCloseAfterRun = false;
 };

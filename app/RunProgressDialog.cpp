@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RunProgressDialog.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +51,6 @@ void TRunProgressDialog::Step(int row, int rowCount) {
     Show(row, rowCount);
     FLastShown = FClock.elapsed();
   }
-  QApplication::processEvents();
 }
 
 void TRunProgressDialog::Show(int row, int rowCount) {
@@ -62,14 +60,30 @@ void TRunProgressDialog::Show(int row, int rowCount) {
 }
 
 void TRunProgressDialog::RequestStop() {
+  if (FStopRequested)
+    return;
   FStopRequested = true;
   FStopButton->setEnabled(false);
   FStopButton->setText(QStringLiteral("Wird abgebrochen..."));
+  emit Stopping();
 }
 
-void TRunProgressDialog::reject() { RequestStop(); }
+void TRunProgressDialog::reject() {
+  if (!FStopRequested)
+    emit StopAsked();
+}
 
 void TRunProgressDialog::closeEvent(QCloseEvent *event) {
   event->ignore();
-  RequestStop();
+  reject();
+}
+
+// The dialog belongs to the window: minimised, it takes the window along
+// rather than leave it behind or hide the program without it.
+void TRunProgressDialog::changeEvent(QEvent *event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && parentWidget()) {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    parentWidget()->window()->showMinimized();
+  }
 }

@@ -34,3 +34,19 @@ QString RunResultText(const TImportResult &result, int rowCount, const std::file
            QStringLiteral("\nDie geschriebenen Dateien bleiben erhalten.");
   return text + QStringLiteral("\n\nOrdner: ") + QString::fromStdString(folder.string());
 }
+
+QString RowCountText(int rowCount, int shown, bool filtered) {
+  const QString rows = Counted(rowCount, "Zeile", "Zeilen");
+  return filtered ? rows + QStringLiteral(", %1 angezeigt").arg(Number(shown)) : rows;
+}
+
+QString FilteredRunQuestion(int rowCount, int shown) {
+  return QStringLiteral("Der Filter zeigt %1 von %2 Zeilen; umgewandelt werden alle %2.")
+      .arg(Number(shown), Number(rowCount));
+}
+
+QString FolderNotOpenedText(const std::filesystem::path &folder) {
+  return QStringLiteral("Der Ordner kann nicht geöffnet werden: Auf diesem System ist kein Dateimanager eingerichtet, "
+                        "der Ordner anzeigt.\nDie Lieder liegen in:\n%1")
+      .arg(QString::fromStdString(folder.string()));
+}

@@ -24,6 +24,8 @@ public:
 
   void SetColumnFilter(int column, const TColumnFilter &filter);
   bool IsFiltered(int column) const { return FFilters.contains(column); }
+  // Whether any column's filter hides rows.
+  bool Filtering() const { return !FFilters.empty(); }
 
   // The column's distinct values in every row of the table, in the order of
   // the user's language, letter case ignored; the empty value left out.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SongsGridModel.h"
 
+#include "app/ErrorReport.h"
 #include "platform/ado/ADOTable.h"
 
 namespace {
@@ -37,9 +38,20 @@ int SongsGridModel::rowCount(const QModelIndex &parent) const { return parent.is
 
 int SongsGridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : FColumns; }
 
+// Asked while the grid paints: a cell that cannot be read shows empty, and
+// its error is reported rather than thrown into the painting.
 QVariant SongsGridModel::data(const QModelIndex &index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != SortRole && role != ValueRole))
     return {};
+  try {
+    return CellData(index, role);
+  } catch (const std::exception &error) {
+    ReportError(QString::fromUtf8(error.what()));
+    return {};
+  }
+}
+
+QVariant SongsGridModel::CellData(const QModelIndex &index, int role) const {
   const std::string_view value = FTable.Cell(index.row(), index.column());
   if (role == Qt::DisplayRole)
     return CellText(value);
@@ -49,7 +61,8 @@ QVariant SongsGridModel::data(const QModelIndex &index, int role) const {
 }
 
 QVariant SongsGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= FColumns)
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= FColumns ||
+      section >= static_cast<int>(FTable.Fields().size())) // a table closed before the grid was told
     return QAbstractTableModel::headerData(section, orientation, role);
   return QString::fromUtf8(FTable.Fields()[section].FieldName());
 }

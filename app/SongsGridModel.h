@@ -27,6 +27,8 @@ public:
   static constexpr int ValueRole = Qt::UserRole + 1;
 
 private:
+  QVariant CellData(const QModelIndex &index, int role) const;
+
   const TADOTable &FTable;
   int FRows = 0;
   int FColumns = 0;

@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
+#include "app/ErrorReport.h"
+
 namespace {
 
 // The window is laid out for the Windows fonts "MS Sans Serif" and "Tahoma":
@@ -21,8 +23,21 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
   // Windows titled the program after its file, first letter capital.
   setApplicationName(QStringLiteral("Tabulift"));
   SubstituteWindowsFonts();
+  // One font for the window and every dialog it opens.
+  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
   // Qt's own dialogs speak the desktop's language, as the window speaks German.
   if (FQtTranslator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(&FQtTranslator);
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception &error) {
+    ReportError(QString::fromUtf8(error.what()));
+  } catch (...) {
+    ReportError(QStringLiteral("Unbekannter Fehler"));
+  }
+  return false;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object: the program's name, the fonts the window is laid
-// out for, and Qt's own dialogs in the desktop's language.
+// out for, Qt's own dialogs in the desktop's language, and the last edge for
+// an error that an event handler did not catch.
 
 #include <QApplication>
 #include <QTranslator>
@@ -9,6 +10,10 @@
 class TApplication : public QApplication {
 public:
   TApplication(int &argc, char **argv);
+
+  // An exception that leaves an event's handler ends there and is reported
+  // (ErrorReport.h): it must not cross Qt's event loop.
+  bool notify(QObject *receiver, QEvent *event) override;
 
 private:
   QTranslator FQtTranslator;

@@ -121,9 +121,9 @@ TImportResult ConvertTable(const TArguments &arguments, const TImportStop &stop)
   try {
     const TImportResult result = RunImport(
         Utf8Path(arguments.TargetDirectory), columns, table,
-        [&](int row, int rowCount) {
+        [&](const TImportResult &done, int rowCount) {
           if (showProgress)
-            bar.Show(row, rowCount);
+            bar.Show(done.RowsRead, rowCount);
         },
         stop, *ParseSongEncoding(arguments.Encoding)); // checked while parsing
     bar.Finish();

@@ -64,7 +64,7 @@ void WriteSongs(const fs::path &targetDirectory, const TColumnChoices &columns, 
     result.FilesRenamed += saved.File.empty() || suffix.empty() ? 0 : 1;
     ++result.RowsRead;
     if (progress)
-      progress(result.RowsRead, rowCount);
+      progress(result, rowCount);
   }
 }
 

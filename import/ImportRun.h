@@ -33,9 +33,10 @@ private:
   TImportResult FDone;
 };
 
-// Called after each row with the rows done so far and the table's row count
-// (-1 when the table cannot tell it in advance).
-using TImportProgress = std::function<void(int row, int rowCount)>;
+// Called after each row with what the run has done so far (its RowsRead is
+// the row) and the table's row count (-1 when the table cannot tell it in
+// advance).
+using TImportProgress = std::function<void(const TImportResult &done, int rowCount)>;
 
 // Asked before each row: true ends the run there, as `Stopped`.
 using TImportStop = std::function<bool()>;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the window tests: the program's own application object, and
-// the list of messages the window has shown.
+// the list of messages the window and the application have shown.
 
 #include <gtest/gtest.h>
 
+#include "app/ErrorReport.h"
 #include "app/TApplication.h"
 #include "tests/WindowTestMain.h"
 
@@ -17,5 +18,6 @@ int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication application(argc, argv);
+  SetErrorDisplay([](const QString &message) { ShownErrors() << message; });
   return RUN_ALL_TESTS();
 }

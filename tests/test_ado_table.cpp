@@ -153,6 +153,21 @@ TEST_P(TableListing, ListsTheUserTablesByName) {
   EXPECT_TRUE(connection.Connected());
 }
 
+// The views come after the tables, and can be listed alone.
+TEST(ViewListing, TellsTheViewsApart) {
+  TADOConnection connection;
+  connection.SetDatabaseFile(kFixtures / "lieder-abfragen.mdb");
+  Names names;
+  connection.GetTableNames(names);
+  Names views;
+  connection.GetViewNames(views);
+  EXPECT_EQ(views, Names(names.begin() + 3, names.end()));
+  EXPECT_EQ(Names(names.begin(), names.begin() + 3), (Names{"Autoren", "Lieder", "Liederbuecher"}));
+  connection.SetDatabaseFile(kFixtures / "lieder.mdb");
+  connection.GetViewNames(views);
+  EXPECT_EQ(views, Names{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, TableListing,
                          testing::Values(ListingCase{"lieder.mdb", {"Leer", "Lieder", "Songs"}},
                                          ListingCase{"lieder2003.mdb", {"Lieder"}},

@@ -131,29 +131,72 @@ TEST(FormDialogs, OpenFolderHandsTheFolderToTheDesktop) {
   EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile("/tmp/Łódź Lieder")});
 }
 
-struct CloseCase {
+struct QuestionCase {
   const char *name;
-  std::function<void(QWidget *)> answer;
-  bool closes;
+  std::function<bool(TQtDialogs &)> ask;
+  QString text;
+  QString yes;
+  QString no;
 };
 
-class CloseDuringRun : public testing::TestWithParam<CloseCase> {};
+const QuestionCase kQuestions[] = {
+    {"StopRun", [](TQtDialogs &dialogs) { return dialogs.ConfirmStopRun(nullptr); },
+     "Umwandlung abbrechen? Die bisher geschriebenen Dateien bleiben erhalten.", "Umwandlung abbrechen",
+     "Weiter umwandeln"},
+    {"FilteredRun",
+     [](TQtDialogs &dialogs) {
+       return dialogs.ConfirmFilteredRun(nullptr, "Der Filter zeigt 2 von 10 Zeilen; umgewandelt werden alle 10.");
+     },
+     "Der Filter zeigt 2 von 10 Zeilen; umgewandelt werden alle 10.", "Alle umwandeln", "Nicht umwandeln"}};
 
-TEST_P(CloseDuringRun, AsksWhetherToStop) {
+struct AnswerCase {
+  const char *name;
+  std::function<void(QWidget *box, const QuestionCase &)> answer;
+  bool agreed;
+};
+
+const AnswerCase kAnswers[] = {
+    {"Yes", [](QWidget *box, const QuestionCase &q) { QTest::mouseClick(ButtonOf(box, q.yes), Qt::LeftButton); }, true},
+    {"No", [](QWidget *box, const QuestionCase &q) { QTest::mouseClick(ButtonOf(box, q.no), Qt::LeftButton); }, false},
+    // A stray key changes nothing.
+    {"Escape", [](QWidget *box, const QuestionCase &) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+    {"Enter", [](QWidget *box, const QuestionCase &) { QTest::keyClick(box, Qt::Key_Return); }, false}};
+
+class Questions : public testing::TestWithParam<std::tuple<QuestionCase, AnswerCase>> {};
+
+TEST_P(Questions, AgreeOnlyToTheirYes) {
+  const auto &[question, answer] = GetParam();
+  bool shown = false;
   Answer([&](QWidget *box) {
-    EXPECT_TRUE(qobject_cast<QMessageBox *>(box)->text().startsWith("Die SNG-Dateien werden noch erzeugt."));
-    EXPECT_EQ(ButtonsOf(box), (QStringList{"Abbrechen und schließen", "Weiter erzeugen"}));
-    GetParam().answer(box);
+    shown = true;
+    EXPECT_EQ(qobject_cast<QMessageBox *>(box)->text(), question.text);
+    EXPECT_EQ(ButtonsOf(box), (QStringList{question.yes, question.no}));
+    answer.answer(box, question);
   });
   TQtDialogs dialogs;
-  EXPECT_EQ(dialogs.ConfirmCloseDuringRun(nullptr), GetParam().closes);
+  EXPECT_EQ(question.ask(dialogs), answer.agreed);
+  EXPECT_TRUE(shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CloseDuringRun, testing::Values(
-  CloseCase{"Stop", [](QWidget *box) { QTest::mouseClick(ButtonOf(box, "Abbrechen und schließen"), Qt::LeftButton); }, true},
-  CloseCase{"GoOn", [](QWidget *box) { QTest::mouseClick(ButtonOf(box, "Weiter erzeugen"), Qt::LeftButton); }, false},
-  CloseCase{"Escape", [](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); }, false}),
-  [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Questions, testing::Combine(testing::ValuesIn(kQuestions), testing::ValuesIn(kAnswers)),
+                         [](const auto &info) {
+                           return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
+
+// An error's text can be selected, to copy a path out of it.
+TEST(FormDialogs, AnErrorsTextCanBeCopied) {
+  bool shown = false;
+  Answer([&](QWidget *box) {
+    shown = true;
+    auto *message = qobject_cast<QMessageBox *>(box);
+    EXPECT_EQ(message->icon(), QMessageBox::Critical);
+    EXPECT_TRUE(message->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  TQtDialogs dialogs;
+  dialogs.ShowError(nullptr, "Der Ordner „/tmp/Lieder“ kann nicht geöffnet werden.");
+  EXPECT_TRUE(shown);
+}
 
 } // namespace
 

@@ -59,8 +59,9 @@ TEST(ImportRun, WritesASongPerRowWithTheirHeadersInOrder) {
   TempDir dir;
   Fixture fixture("Lieder");
   std::vector<std::pair<int, int>> progress;
-  const TImportResult result = RunImport(dir.path() / "Lieder", fixture.presets, fixture.table,
-                                         [&](int row, int rowCount) { progress.emplace_back(row, rowCount); });
+  const TImportResult result =
+      RunImport(dir.path() / "Lieder", fixture.presets, fixture.table,
+                [&](const TImportResult &done, int rowCount) { progress.emplace_back(done.RowsRead, rowCount); });
 
   EXPECT_EQ(FileNames(dir.path() / "Lieder"), kLiederFiles);
   EXPECT_EQ(result.RowsRead, 12);
@@ -132,7 +133,8 @@ TEST(ImportRun, ASecondRunReplacesOnlyTheChangedFileUnderTheSameNames) {
 TEST(ImportRun, AnEmptyTargetDirectoryDoesNothing) {
   Fixture fixture("Lieder", TCursorType::ctOpenForwardOnly);
   int calls = 0;
-  const TImportResult result = RunImport({}, fixture.presets, fixture.table, [&](int, int) { ++calls; });
+  const TImportResult result =
+      RunImport({}, fixture.presets, fixture.table, [&](const TImportResult &, int) { ++calls; });
   EXPECT_EQ(result.RowsRead, 0);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(fixture.table.AsString(0), "1"); // not a row read
@@ -197,7 +199,10 @@ TEST(ImportRun, AnUnknownColumnFailsBeforeTheFirstRow) {
   Fixture fixture("Lieder");
   fixture.presets[sfBible] = "Bibel";
   int calls = 0;
-  EXPECT_EQ(ErrorOf([&] { RunImport(dir.path() / "out", fixture.presets, fixture.table, [&](int, int) { ++calls; }); }),
+  EXPECT_EQ(ErrorOf([&] {
+              RunImport(dir.path() / "out", fixture.presets, fixture.table,
+                        [&](const TImportResult &, int) { ++calls; });
+            }),
             "Tabelle 'Lieder': Spalte 'Bibel' nicht gefunden." + kNoFileWritten);
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(fs::is_directory(dir.path() / "out"));

@@ -1,196 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/MainUnit.h"
+#include "tests/MainWindowTest.h"
 
-#include <QAbstractItemModel>
-#include <QAction>
-#include <QComboBox>
-#include <QContextMenuEvent>
-#include <QDialog>
-#include <QDir>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTableView>
-#include <QTest>
-#include <QTimer>
-#include <QToolBar>
-#include <cstdlib>
-#include <functional>
-#include <gtest/gtest.h>
-
-#include "app/SongsGridHeader.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/shell/ShellAutoComplete.h"
-#include "tests/QtPrinters.h"
-#include "tests/SongFiles.h"
-#include "tests/TempDir.h"
-#include "tests/WindowTestMain.h"
-
-namespace fs = std::filesystem;
+#include <QListView>
+#include <QScreen>
+#include <fstream>
 
 namespace {
 
-const fs::path kLieder = fs::path(TABULIFT_FIXTURES) / "lieder.mdb";
-
-// Song field by chooser, in the order of the form's tab order.
-const QStringList kChoosers = {"SongMemoCombo", "TitleCombo",    "OTitleCombo",   "TextCombo",
-                               "MusicCombo",    "TranslationCombo", "CopyrightCombo", "NatCopyCombo",
-                               "KeywordsCombo", "KeyCombo",      "BibleCombo",    "SongbookCombo",
-                               "CCLICombo",     "QuickfindCombo"};
-
-// The dialogs as the test answers them; errors go to ShownErrors().
-struct FakeDialogs final : TFormDialogs {
-  std::function<std::optional<fs::path>()> openDatabase;
-  std::function<std::optional<fs::path>(const fs::path &)> browseForFolder;
-  QStringList results;
-  bool openFolderAnswer = false; // "Ordner öffnen" pressed in the result message
-  bool fileManager = true;       // the desktop has one to open a folder in
-  std::vector<fs::path> openedFolders;
-  bool closeAnswer = false; // closing during a run agreed to
-  int closeQuestions = 0;
-
-  std::optional<fs::path> OpenDatabase(QWidget *) override { return openDatabase(); }
-  std::optional<fs::path> BrowseForFolder(const fs::path &folder, QWidget *) override {
-    return browseForFolder ? browseForFolder(folder) : std::nullopt;
-  }
-  void ShowError(QWidget *, const QString &message) override { ShownErrors() << message; }
-  bool ShowRunResult(QWidget *, const QString &message) override {
-    results << message;
-    return openFolderAnswer;
-  }
-  bool OpenFolder(const fs::path &folder) override {
-    openedFolders.push_back(folder);
-    return fileManager;
-  }
-  bool ConfirmCloseDuringRun(QWidget *) override {
-    ++closeQuestions;
-    return closeAnswer;
-  }
-};
-
-// Does something while the next run goes on, once its first song is written:
-// the run lets the window take events then for the first time.
-class DuringTheRun : public QObject {
-public:
-  explicit DuringTheRun(std::function<void(QDialog *progress)> action) : FAction(std::move(action)) {
-    qApp->installEventFilter(this);
-  }
-  ~DuringTheRun() override { qApp->removeEventFilter(this); }
-  bool Done() const { return FDone; }
-
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() == QEvent::Show && watched->objectName() == "RunProgress") {
-      qApp->removeEventFilter(this);
-      auto *progress = static_cast<QDialog *>(watched);
-      QTimer::singleShot(0, this, [this, progress] {
-        FAction(progress);
-        FDone = true;
-      });
-    }
-    return false;
-  }
-
-private:
-  std::function<void(QDialog *)> FAction;
-  bool FDone = false;
-};
-
-QString Native(const fs::path &path) { return QString::fromStdString(path.string()); }
-
-// The song files in the folder; none when it is missing.
-std::size_t SongCount(const fs::path &folder) {
-  if (!fs::exists(folder))
-    return 0;
-  const std::vector<std::string> names = FileNames(folder);
-  return std::count_if(names.begin(), names.end(), [](const std::string &name) { return name.ends_with(".sng"); });
-}
-
-class MainWindow : public testing::Test {
-protected:
-  void SetUp() override {
-    CoInitialize(nullptr);
-    RegisterShellAutoComplete();
-    FOldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", home.path().c_str(), 1);
-    fs::create_directory(home.path() / "Documents");
-    ShownErrors().clear();
-    auto fakeDialogs = std::make_unique<FakeDialogs>();
-    dialogs = fakeDialogs.get();
-    dialogs->openDatabase = [this] {
-      ++dialogsShown;
-      return chosenDatabase;
-    };
-    form = std::make_unique<TForm1>(std::move(fakeDialogs));
-  }
-  void TearDown() override {
-    form.reset();
-    setenv("HOME", FOldHome.c_str(), 1);
-    CoUninitialize();
-  }
-
-  template <typename T = QWidget> T *Find(const QString &name) const {
-    T *widget = form->findChild<T *>(name);
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
-  }
-  QComboBox *Chooser(const QString &name) const { return Find<QComboBox>(name); }
-  QLineEdit *Edit() const { return Find<QLineEdit>("ACEdit1"); }
-  QPushButton *GoBtn() const { return Find<QPushButton>("GoBtn"); }
-
-  QStringList Items(const QComboBox *combo) const {
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-      items << combo->itemText(i);
-    return items;
-  }
-
-  void OpenDatabase() { Find<QAction>("dxBarButton1")->trigger(); }
-
-  void OpenTable(const QString &table) {
-    chosenDatabase = kLieder;
-    OpenDatabase();
-    Find<QComboBox>("TableNamesCombo")->setCurrentText(table);
-  }
-
-  // The Lieder table, to be written into `folder`.
-  void ReadyToRun(const fs::path &folder) {
-    OpenTable("Lieder");
-    Edit()->setText(Native(folder));
-  }
-
-  // Shown and active, as keyboard shortcuts and Tab need it.
-  void ShowActive() {
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  }
-
-  // Tab from the focused control; the name of the control that has the focus then.
-  QString TabFrom(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-  }
-
-  // What the choosers show, in tab order; "" where none is selected.
-  QStringList Presets() const {
-    QStringList shown;
-    for (const QString &name : kChoosers)
-      shown << Chooser(name)->currentText();
-    return shown;
-  }
-
-  TempDir home;
-  FakeDialogs *dialogs = nullptr; // owned by the form
-  std::unique_ptr<TForm1> form;
-  std::optional<fs::path> chosenDatabase;
-  int dialogsShown = 0;
-
-private:
-  std::string FOldHome;
-};
+using namespace window_test;
 
 TEST_F(MainWindow, StartsWithTheDocumentsFolderAndTheStartButtonEnabled) {
   EXPECT_EQ(Edit()->text(), QString::fromStdString((home.path() / "Documents/Hymnora/Songs/Tabulift").string()));
@@ -275,13 +92,23 @@ TEST_F(MainWindow, EverySavedViewOpensInTheGridWithItsPresets) {
       {"Titel mit Nummer", 14}, {"Top 3", 3}, {"Anzahl je Autor", 2}, {"Eindeutige Tonarten", 12},
       {"Lieder 1990er", 6}, {"Suche Herr", 3}, {"Lieder je Liederbuch", 9}, {"Autoren und Titel", 10}};
   for (const auto &[view, rows] : views) {
-    Find<QComboBox>("TableNamesCombo")->setCurrentText(view);
+    Find<QComboBox>("TableNamesCombo")->setCurrentText(view + " (Abfrage)");
     EXPECT_EQ(Find<QTableView>("SongsGrid")->model()->rowCount(), rows) << view.toStdString();
   }
   EXPECT_EQ(ShownErrors(), QStringList{});
-  Find<QComboBox>("TableNamesCombo")->setCurrentText("Lieder mit Autor");
+  Find<QComboBox>("TableNamesCombo")->setCurrentText("Lieder mit Autor (Abfrage)");
   EXPECT_EQ(Chooser("SongMemoCombo")->currentText(), "Liedtext"); // the view's memo column
   EXPECT_EQ(Chooser("TitleCombo")->currentText(), "Titel");
+
+  // The drop-down tells the saved queries apart; the run reads the query by its name.
+  EXPECT_EQ(Items(Find<QComboBox>("TableNamesCombo")).mid(2, 2),
+            (QStringList{"Liederbuecher", "Anzahl je Autor (Abfrage)"}));
+  TempDir target;
+  Edit()->setText(Native(target.path()));
+  QTest::mouseClick(GoBtn(), Qt::LeftButton);
+  EXPECT_EQ(ShownErrors(), QStringList{});
+  ASSERT_EQ(dialogs->results.size(), 1);
+  EXPECT_GT(SongCount(target.path()), 0u);
 }
 
 TEST_F(MainWindow, PickingAnotherTableClearsTheEarlierChoices) {
@@ -299,16 +126,16 @@ TEST_F(MainWindow, TheStartButtonWritesEveryRowWhateverTheGridShows) {
   ReadyToRun(target.path() / "Lieder");
   auto *grid = Find<QTableView>("SongsGrid");
   grid->sortByColumn(1, Qt::DescendingOrder);
-  auto *header = static_cast<SongsGridHeader *>(grid->horizontalHeader());
   form->show();
-  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->FilterButtonRect(1).center());
-  auto *filterList = qobject_cast<QListWidget *>(QApplication::activePopupWidget());
+  QWidget *filterList = OpenFilterList(1);
   ASSERT_NE(filterList, nullptr);
-  QTest::keyClick(filterList, Qt::Key_Down); // "(Leere)": the row without a title
-  QTest::keyClick(filterList, Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // "(Leere)": the row without a title
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_EQ(grid->model()->rowCount(), 1);
 
+  dialogs->filterAnswer = true;
   QTest::mouseClick(GoBtn(), Qt::LeftButton);
+  EXPECT_EQ(dialogs->filterQuestions, QStringList{"Der Filter zeigt 1 von 12 Zeilen; umgewandelt werden alle 12."});
   EXPECT_TRUE(ShownErrors().isEmpty()) << ShownErrors().join("\n").toStdString();
   EXPECT_EQ(SongCount(target.path() / "Lieder"), 10u);
   EXPECT_TRUE(ReadBytes(target.path() / "Lieder" / "Lobe den Herren (2).sng").find("#Key=Bb\r\n") !=
@@ -336,9 +163,11 @@ TEST_P(RunResults, SayWhatTheRunDidAndOpenTheFolderOnRequest) {
   EXPECT_EQ(dialogs->openedFolders,
             GetParam().openFolder ? std::vector<fs::path>{target.path() / "Lieder"} : std::vector<fs::path>{});
   EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
-  EXPECT_EQ(ShownErrors(), GetParam().fileManager ? QStringList{}
-                                                  : QStringList{"Der Ordner „" + Native(target.path() / "Lieder") +
-                                                                "“ kann nicht geöffnet werden."});
+  EXPECT_EQ(ShownErrors(), GetParam().fileManager
+                               ? QStringList{}
+                               : QStringList{"Der Ordner kann nicht geöffnet werden: Auf diesem System ist kein "
+                                             "Dateimanager eingerichtet, der Ordner anzeigt.\nDie Lieder liegen in:\n" +
+                                             Native(target.path() / "Lieder")});
 }
 
 // A second run into the same folder finds every song there as it would
@@ -359,97 +188,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunResults, testing::Values(ResultCase{"Closed",
                                                             ResultCase{"NoFileManager", true, false}),
                          [](const auto &info) { return info.param.name; });
 
-// While a run lasts its dialog is in front of the window, modal, with the
-// counts; the window takes no clicks, keys or shortcuts.
-TEST_F(MainWindow, NothingElseInTheWindowReactsDuringARun) {
-  TempDir target;
-  ReadyToRun(target.path() / "Lieder");
-  ShowActive();
-  auto *tables = Find<QComboBox>("TableNamesCombo");
-  DuringTheRun inTheRun([&](QDialog *progress) {
-    EXPECT_TRUE(progress->isVisible());
-    EXPECT_EQ(progress->windowModality(), Qt::ApplicationModal);
-    EXPECT_FALSE(progress->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(progress->findChild<QLabel *>("RunCount")->text(), "1 von 12 Liedern");
-    EXPECT_EQ(form->cursor().shape(), Qt::WaitCursor);
-    QTest::mouseClick(GoBtn(), Qt::LeftButton);
-    QTest::keyClick(GoBtn(), Qt::Key_Space);
-    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
-    QTest::keyClick(tables, Qt::Key_Down);
-    QTest::keyClick(Edit(), Qt::Key_Return);
-  });
-  QTest::mouseClick(GoBtn(), Qt::LeftButton);
-
-  ASSERT_TRUE(inTheRun.Done());
-  EXPECT_TRUE(ShownErrors().isEmpty()) << ShownErrors().join("\n").toStdString();
-  EXPECT_EQ(dialogs->results.size(), 1);
-  EXPECT_EQ(dialogsShown, 1); // the file dialog only before the run
-  EXPECT_EQ(tables->currentText(), "Lieder");
-  EXPECT_EQ(SongCount(target.path() / "Lieder"), 10u);
-  EXPECT_TRUE(GoBtn()->isEnabled());
-  EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
-  EXPECT_EQ(form->findChild<QDialog *>("RunProgress"), nullptr);
-}
-
-struct StopCase {
-  const char *name;
-  std::function<void(QDialog *)> stop;
-};
-
-class StoppingARun : public MainWindow, public testing::WithParamInterface<StopCase> {};
-
-// "Abbrechen", Esc and the dialog's close button stop the run after the song
-// it is writing; the files written stay.
-TEST_P(StoppingARun, EndsAfterTheCurrentSongAndKeepsTheFiles) {
-  TempDir target;
-  ReadyToRun(target.path() / "Lieder");
-  form->show();
-  DuringTheRun inTheRun([&](QDialog *progress) {
-    GetParam().stop(progress);
-    EXPECT_TRUE(progress->isVisible());
-  });
-  QTest::mouseClick(GoBtn(), Qt::LeftButton);
-
-  ASSERT_TRUE(inTheRun.Done());
-  EXPECT_EQ(FileNames(target.path() / "Lieder"), std::vector<std::string>{"Gro\xC3\x9F" "er Gott wir loben dich.sng"});
-  EXPECT_EQ(dialogs->results, QStringList{"Abgebrochen nach 1 von 12 Liedern: 1 Lied geschrieben.\n"
-                                          "Die geschriebenen Dateien bleiben erhalten.\n\nOrdner: " +
-                                          Native(target.path() / "Lieder")});
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, StoppingARun, testing::Values(
-  StopCase{"Abbrechen", [](QDialog *progress) {
-    auto *button = progress->findChild<QPushButton *>("StopButton");
-    EXPECT_EQ(button->text(), "Abbrechen");
-    QTest::mouseClick(button, Qt::LeftButton);
-  }},
-  StopCase{"Escape", [](QDialog *progress) { QTest::keyClick(progress, Qt::Key_Escape); }},
-  StopCase{"CloseButton", [](QDialog *progress) { progress->close(); }}),
-  [](const auto &info) { return std::string(info.param.name); });
-
-TEST_F(MainWindow, ClosingTheWindowDuringARunAsksFirst) {
-  for (const bool agreed : {false, true}) {
-    SCOPED_TRACE(agreed ? "agreed" : "refused");
-    TempDir target;
-    ReadyToRun(target.path() / "Lieder");
-    form->show();
-    dialogs->closeAnswer = agreed;
-    dialogs->results.clear();
-    DuringTheRun inTheRun([&](QDialog *) { form->close(); });
-    QTest::mouseClick(GoBtn(), Qt::LeftButton);
-
-    ASSERT_TRUE(inTheRun.Done());
-    EXPECT_EQ(form->isVisible(), !agreed);
-    EXPECT_EQ(SongCount(target.path() / "Lieder"), agreed ? 1u : 10u);
-    EXPECT_EQ(dialogs->results.size(), agreed ? 0 : 1);
-  }
-  EXPECT_EQ(dialogs->closeQuestions, 2);
-}
-
 TEST_F(MainWindow, ClosingTheWindowWithoutARunAsksNothing) {
   form->show();
   EXPECT_TRUE(form->close());
-  EXPECT_EQ(dialogs->closeQuestions, 0);
+  EXPECT_EQ(dialogs->stopQuestions, 0);
 }
 
 struct RefusalCase {
@@ -531,6 +273,8 @@ TEST_P(MainWindowErrors, EndInTheMessageBox) {
 
   QTest::mouseClick(GoBtn(), Qt::LeftButton);
   ASSERT_EQ(ShownErrors().size(), 1);
+  // The window shows the run's own message whole: it names where the run failed.
+  EXPECT_TRUE(ShownErrors().front().contains(Native(target.path()))) << ShownErrors().front().toStdString();
   EXPECT_TRUE(ShownErrors().front().startsWith(GetParam().messageStart)) << ShownErrors().front().toStdString();
   EXPECT_TRUE(ShownErrors().front().endsWith(GetParam().messageEnd)) << ShownErrors().front().toStdString();
   EXPECT_TRUE(dialogs->results.isEmpty());
@@ -544,7 +288,7 @@ TEST_P(MainWindowErrors, EndInTheMessageBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MainWindowErrors, testing::Values(
-  ErrorCase{"TargetCannotBeCreated", true, nullptr, "Die Datei '", "\nEs wurde keine Datei geschrieben."},
+  ErrorCase{"TargetCannotBeCreated", true, nullptr, "", "\nEs wurde keine Datei geschrieben."},
   ErrorCase{"ASongsFileCannotBeMade", false, "Stille Nacht heilige Nacht.sng", "Die Datei '",
             "\nAbgebrochen nach 4 geschriebenen Dateien."}),
   [](const auto &info) { return info.param.name; });
@@ -633,7 +377,7 @@ TEST_F(MainWindow, TabWalksTheControlsAndLeavesTheGrid) {
   for (int control = 0; control < 19; ++control)
     walked << TabFrom();
   const QStringList tabOrder =
-      QStringList{"SongsGrid"} + kChoosers + QStringList{"GoBtn", "ACEdit1", "btnBrowse", "TableNamesCombo"};
+      QStringList{"SongsGrid"} + kChoosers + QStringList{"ACEdit1", "btnBrowse", "GoBtn", "TableNamesCombo"};
   EXPECT_EQ(walked, tabOrder);
 
   auto *grid = Find<QTableView>("SongsGrid");
@@ -712,6 +456,278 @@ TEST_F(MainWindow, TheToolbarStaysWhereItIs) {
   EXPECT_LT(toolbar->width(), form->width() / 2);
   EXPECT_FALSE(toolbar->isMovable());
   EXPECT_FALSE(toolbar->isFloatable());
+}
+
+// The state of a window that shows no table: nothing to convert.
+void ExpectNoTableShown(QTableView *grid, QComboBox *tables, const std::vector<QComboBox *> &choosers, QLabel *hint,
+                        const QString &statusLine) {
+  EXPECT_EQ(tables->currentIndex(), -1);
+  EXPECT_EQ(tables->currentText(), "");
+  EXPECT_EQ(grid->model()->columnCount(), 0);
+  EXPECT_EQ(grid->model()->rowCount(), 0);
+  for (const QComboBox *chooser : choosers)
+    EXPECT_EQ(chooser->count(), 0) << chooser->objectName().toStdString();
+  EXPECT_FALSE(hint->isHidden());
+  EXPECT_EQ(statusLine, "");
+}
+
+struct SecondDatabaseCase {
+  const char *name;
+  std::function<fs::path(const fs::path &dir)> file;
+  bool opens;
+  QString title;
+};
+
+void PrintTo(const SecondDatabaseCase &c, std::ostream *out) { *out << c.name; }
+
+class SecondDatabase : public MainWindow, public testing::WithParamInterface<SecondDatabaseCase> {};
+
+// Another file, whether it opens or not, leaves nothing of the table before
+// on screen, and a run converts nothing until a table of it is chosen.
+TEST_P(SecondDatabase, LeavesNothingOfTheTableBefore) {
+  TempDir dir;
+  TempDir target;
+  ReadyToRun(target.path() / "Lieder");
+  ASSERT_EQ(Find<QTableView>("SongsGrid")->model()->rowCount(), 12);
+  chosenDatabase = GetParam().file(dir.path());
+  OpenDatabase();
+
+  EXPECT_EQ(ShownErrors().size(), GetParam().opens ? 0 : 1);
+  EXPECT_EQ(Find<QComboBox>("TableNamesCombo")->count() > 0, GetParam().opens);
+  EXPECT_EQ(form->windowTitle(), GetParam().title);
+  std::vector<QComboBox *> choosers;
+  for (const QString &name : kChoosers)
+    choosers.push_back(Chooser(name));
+  ExpectNoTableShown(Find<QTableView>("SongsGrid"), Find<QComboBox>("TableNamesCombo"), choosers,
+                     Find<QLabel>("EmptyGridHint"), StatusLine());
+
+  ShownErrors().clear();
+  QTest::mouseClick(GoBtn(), Qt::LeftButton);
+  EXPECT_EQ(ShownErrors(), QStringList{"Bitte zuerst eine Tabelle wählen."});
+  EXPECT_EQ(SongCount(target.path() / "Lieder"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondDatabase, testing::Values(
+  SecondDatabaseCase{"WithATableOfTheSameName",
+                     [](const fs::path &) { return fs::path(TABULIFT_FIXTURES) / "lieder-abfragen.mdb"; }, true,
+                     "lieder-abfragen.mdb – Hymnora Tabulift"},
+  SecondDatabaseCase{"WithOtherTables", [](const fs::path &) { return fs::path(TABULIFT_FIXTURES) / "typen.mdb"; },
+                     true, "typen.mdb – Hymnora Tabulift"},
+  SecondDatabaseCase{"ATextFileNamedMdb",
+                     [](const fs::path &dir) {
+                       std::ofstream(dir / "lieder.mdb") << "Titel;Liedtext\n";
+                       return dir / "lieder.mdb";
+                     },
+                     false, "Hymnora Tabulift 1.0"}),
+  [](const auto &info) { return std::string(info.param.name); });
+
+// The run converts the table shown, from the file it is shown from.
+TEST_F(MainWindow, TheRunConvertsTheTableShownFromTheFileShown) {
+  TempDir target;
+  ReadyToRun(target.path() / "Lieder");
+  chosenDatabase = fs::path(TABULIFT_FIXTURES) / "lieder-abfragen.mdb";
+  OpenDatabase();
+  Find<QComboBox>("TableNamesCombo")->setCurrentText("Lieder");
+  ASSERT_EQ(Find<QTableView>("SongsGrid")->model()->rowCount(), 14);
+
+  QTest::mouseClick(GoBtn(), Qt::LeftButton);
+  EXPECT_TRUE(ShownErrors().isEmpty()) << ShownErrors().join("\n").toStdString();
+  EXPECT_EQ(SongCount(target.path() / "Lieder"), 12u);
+  EXPECT_TRUE(fs::exists(target.path() / "Lieder" /
+                         "\xC3\x96"
+                         "ffne meine Augen.sng")); // only in the second file
+}
+
+// A table or saved query that cannot be opened leaves none chosen and none
+// shown, not the columns of the one before.
+TEST_F(MainWindow, ATableThatCannotBeOpenedLeavesNoneChosen) {
+  TempDir dir;
+  fs::copy_file(fs::path(TABULIFT_FIXTURES) / "lieder-abfragen.mdb", dir.path() / "abfragen.mdb");
+  chosenDatabase = dir.path() / "abfragen.mdb";
+  OpenDatabase();
+  auto *tables = Find<QComboBox>("TableNamesCombo");
+  tables->setCurrentText("Lieder");
+  ASSERT_EQ(Chooser("TitleCombo")->currentText(), "Titel");
+  fs::remove(dir.path() / "abfragen.mdb"); // gone since it was listed
+  for (const QString &table : {QString("Lieder nach Titel (Abfrage)"), QString("Autoren")}) {
+    ShownErrors().clear();
+    tables->setCurrentText(table);
+    EXPECT_EQ(ShownErrors().size(), 1) << table.toStdString();
+    std::vector<QComboBox *> choosers;
+    for (const QString &name : kChoosers)
+      choosers.push_back(Chooser(name));
+    ExpectNoTableShown(Find<QTableView>("SongsGrid"), tables, choosers, Find<QLabel>("EmptyGridHint"), StatusLine());
+  }
+}
+
+// The title names the open file, the status line counts the table's rows,
+// and the empty grid says what to do.
+TEST_F(MainWindow, TheWindowSaysWhereItStands) {
+  auto *hint = Find<QLabel>("EmptyGridHint");
+  EXPECT_EQ(form->windowTitle(), "Hymnora Tabulift 1.0");
+  EXPECT_EQ(hint->text(), "Datenbank öffnen (Strg+O) und eine Tabelle wählen");
+  EXPECT_FALSE(hint->isHidden());
+  EXPECT_EQ(StatusLine(), "");
+
+  OpenTable("Lieder");
+  EXPECT_EQ(form->windowTitle(), "lieder.mdb – Hymnora Tabulift");
+  EXPECT_EQ(StatusLine(), "12 Zeilen");
+  EXPECT_TRUE(hint->isHidden());
+  Find<QComboBox>("TableNamesCombo")->setCurrentText("Leer");
+  EXPECT_EQ(StatusLine(), "0 Zeilen");
+  EXPECT_TRUE(hint->isHidden()); // its columns are shown
+}
+
+// A filter marks its column's button and the status line; the search field
+// narrows the list of values.
+TEST_F(MainWindow, AFilterIsMarkedAndCounted) {
+  OpenTable("Lieder");
+  ShowActive();
+  const QRect button = Header()->FilterButtonRect(1);
+  const auto buttonColour = [&] {
+    return Header()->viewport()->grab().toImage().pixelColor(button.center() + QPoint(0, -3));
+  };
+  const QColor unmarked = buttonColour();
+
+  QWidget *list = OpenFilterList(1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "FilterSearch");
+  QTest::keyClicks(QApplication::focusWidget(), "stille");
+  auto *values = list->findChild<QListView *>();
+  ASSERT_EQ(values->model()->rowCount(), 4); // the three fixed entries and the one found
+  EXPECT_EQ(values->currentIndex().data().toString(), "Stille Nacht, heilige Nacht!");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+  EXPECT_EQ(Find<QTableView>("SongsGrid")->model()->rowCount(), 1);
+  EXPECT_EQ(StatusLine(), "12 Zeilen, 1 angezeigt");
+  EXPECT_NE(buttonColour(), unmarked);
+
+  OpenFilterList(1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // "(Alle)"
+  EXPECT_EQ(StatusLine(), "12 Zeilen");
+  EXPECT_EQ(buttonColour(), unmarked);
+}
+
+// With a filter on, the run says that every row is converted; "no" converts nothing.
+TEST_F(MainWindow, ARunWithAFilterOnAsksFirst) {
+  TempDir target;
+  ReadyToRun(target.path() / "Lieder");
+  ShowActive();
+  OpenFilterList(1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // "(Leere)"
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  dialogs->filterAnswer = false;
+  QTest::mouseClick(GoBtn(), Qt::LeftButton);
+  EXPECT_EQ(dialogs->filterQuestions, QStringList{"Der Filter zeigt 1 von 12 Zeilen; umgewandelt werden alle 12."});
+  EXPECT_TRUE(dialogs->results.isEmpty());
+  EXPECT_FALSE(fs::exists(target.path() / "Lieder"));
+}
+
+// The list opens whole on the screen, also below the screen's edge, in the
+// window's font.
+TEST_F(MainWindow, TheFilterListOpensInsideTheScreenInTheWindowsFont) {
+  OpenTable("Lieder");
+  ShowActive();
+  const QRect screen = form->screen()->availableGeometry();
+  form->move(screen.right() - form->width() / 2, screen.bottom() - 60); // the header near the corner
+  QTRY_COMPARE(form->pos(), QPoint(screen.right() - form->width() / 2, screen.bottom() - 60));
+  auto *grid = Find<QTableView>("SongsGrid");
+  grid->horizontalHeader()->setSectionHidden(0, true); // the first shown column near the screen's right edge
+  QWidget *list = OpenFilterList(1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(screen.contains(list->frameGeometry())) << list->frameGeometry().x() << "," << list->frameGeometry().y();
+  EXPECT_EQ(list->font(), form->font());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+// Columns as wide as their content, a long one no wider than a cap.
+TEST_F(MainWindow, ColumnsFitTheirContentWithinACap) {
+  OpenTable("Lieder");
+  ShowActive();
+  QHeaderView *header = Find<QTableView>("SongsGrid")->horizontalHeader();
+  const int id = 0, text = 12;
+  ASSERT_EQ(header->model()->headerData(text, Qt::Horizontal).toString(), "Liedtext");
+  EXPECT_LT(header->sectionSize(id), 80);
+  EXPECT_EQ(header->sectionSize(text), 300);
+  for (int column = 0; column < header->count(); ++column)
+    EXPECT_GE(header->sectionSize(column), std::min(300, header->sectionSizeHint(column))) << column;
+}
+
+// Maximised, the panels' controls widen with the window; each label stands
+// level with its control.
+TEST_F(MainWindow, ThePanelsWidenWithTheWindowAndTheirLabelsStandLevel) {
+  ShowActive();
+  const int editWidth = Edit()->width();
+  const int chooserWidth = Chooser("TitleCombo")->width();
+  form->resize(form->width() + 400, form->height());
+  QTRY_COMPARE(Edit()->width(), editWidth + 400);
+  EXPECT_GT(Chooser("TitleCombo")->width(), chooserWidth);
+  auto *panel = Find<QWidget>("Panel1");
+  EXPECT_LE(panel->width() - GoBtn()->geometry().right(), 10);
+
+  const std::vector<std::pair<QString, QString>> levels = {
+      {"Label16", "SongMemoCombo"}, {"Label2", "TitleCombo"},      {"Label3", "OTitleCombo"},
+      {"Label4", "TextCombo"},      {"Label5", "MusicCombo"},      {"Label6", "TranslationCombo"},
+      {"Label8", "CopyrightCombo"}, {"Label7", "NatCopyCombo"},    {"Label9", "KeywordsCombo"},
+      {"Label10", "KeyCombo"},      {"Label12", "BibleCombo"},     {"Label13", "SongbookCombo"},
+      {"Label14", "CCLICombo"},     {"Label15", "QuickfindCombo"}, {"Label11", "ACEdit1"}};
+  for (const auto &[label, control] : levels)
+    EXPECT_NEAR(Find<QLabel>(label)->geometry().center().y(), Find<QWidget>(control)->geometry().center().y(), 1)
+        << label.toStdString();
+}
+
+// One font for the window and every dialog it opens.
+// (The toolbar's "Tahoma" is drawn in the same font as the window's "MS Sans Serif".)
+TEST_F(MainWindow, OneFontForTheWindowAndItsDialogs) {
+  EXPECT_EQ(QApplication::font(), form->font());
+  EXPECT_EQ(QFontInfo(Find<QToolBar>("Custom1")->font()).family(), QFontInfo(form->font()).family());
+  EXPECT_EQ(Find<QToolBar>("Custom1")->font().pointSize(), form->font().pointSize());
+}
+
+// An error that leaves an event's handler ends there: the application shows
+// it once the event loop is free, once however often it came, and goes on.
+TEST_F(MainWindow, AnErrorLeavingAnEventHandlerIsShownOnce) {
+  class Failing : public QObject {
+  protected:
+    bool event(QEvent *) override { throw std::runtime_error("Die Datei '/x.mdb' kann nicht gelesen werden."); }
+  } failing;
+  for (int i = 0; i < 3; ++i) {
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&failing, &event);
+  }
+  QTRY_COMPARE(ShownErrors(), QStringList{"Die Datei '/x.mdb' kann nicht gelesen werden."});
+  OpenTable("Lieder"); // the window goes on
+  EXPECT_EQ(Find<QTableView>("SongsGrid")->model()->rowCount(), 12);
+}
+
+// Entered by Tab, the grid marks its current row.
+TEST_F(MainWindow, TabIntoTheGridMarksTheCurrentRow) {
+  OpenTable("Lieder");
+  ShowActive();
+  auto *grid = Find<QTableView>("SongsGrid");
+  Find<QComboBox>("TableNamesCombo")->setFocus();
+  EXPECT_EQ(TabFrom(), "SongsGrid");
+  EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 1);
+  EXPECT_TRUE(grid->selectionModel()->isRowSelected(0));
+}
+
+// Alt with the underlined letter reaches the table drop-down, the target
+// folder and the start button; the captions read as before.
+TEST_F(MainWindow, AltKeysReachTheTableTheTargetAndTheStartButton) {
+  TempDir target;
+  ReadyToRun(target.path() / "Lieder");
+  ShowActive();
+  GoBtn()->setFocus();
+  QTest::keyClick(form.get(), Qt::Key_T, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "TableNamesCombo");
+  QTest::keyClick(form.get(), Qt::Key_Z, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "ACEdit1");
+  QTest::keyClick(form.get(), Qt::Key_S, Qt::AltModifier);
+  QTRY_COMPARE(dialogs->results.size(), 1); // a button's shortcut clicks it a moment later
+
+  EXPECT_EQ(Find<QLabel>("TableNamesLabel")->text().remove('&'), "Tabelle:");
+  EXPECT_EQ(Find<QLabel>("Label11")->text().remove('&'), "Zielverzeichnis:");
+  EXPECT_EQ(GoBtn()->text().remove('&'), "SNG-Dateien erzeugen...!");
 }
 
 } // namespace

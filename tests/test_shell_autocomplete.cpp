@@ -184,8 +184,8 @@ TEST_P(PathCases, CompleteFromTheFolderTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PathCases, testing::Values(
-  PathCase{"WholeFolder", "", {"Alpha/", "alpine.txt", "beta/"}},
-  PathCase{"ByPrefix", "al", {"Alpha/", "alpine.txt"}},
+  PathCase{"WholeFolder", "", {"Alpha/", "beta/"}}, // folders only: songs go into a folder
+  PathCase{"ByPrefix", "al", {"Alpha/"}},
   PathCase{"InnerFolder", "beta/", {}},
   PathCase{"HiddenEntries", ".h", {}},
   PathCase{"NoFolder", "gamma/x", {}}),

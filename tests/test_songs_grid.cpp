@@ -4,11 +4,14 @@
 
 #include <QHeaderView>
 #include <QImage>
-#include <QListWidget>
+#include <QLineEdit>
+#include <QListView>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/ErrorReport.h"
 #include "app/SongsGrid.h"
 #include "app/SongsGridFilter.h"
 #include "app/SongsGridHeader.h"
@@ -49,18 +52,21 @@ protected:
     return cells;
   }
 
-  // Opens the column's filter list with a click on its header's button.
-  QListWidget *OpenFilterList(int column) {
+  // Opens the column's filter list with a click on its header's button; the
+  // list of values in it.
+  QListView *OpenFilterList(int column) {
     QTest::mouseClick(Header()->viewport(), Qt::LeftButton, {}, Header()->FilterButtonRect(column).center());
-    return qobject_cast<QListWidget *>(QApplication::activePopupWidget());
+    QWidget *popup = QApplication::activePopupWidget();
+    return popup ? popup->findChild<QListView *>() : nullptr;
   }
 
   void Pick(int column, const QString &entry) {
-    QListWidget *list = OpenFilterList(column);
+    QListView *list = OpenFilterList(column);
     ASSERT_NE(list, nullptr);
-    const QList<QListWidgetItem *> items = list->findItems(entry, Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1) << entry.toStdString();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.front()).center());
+    const QModelIndexList found =
+        list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, entry, -1, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << entry.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.front()).center());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   }
 
@@ -107,9 +113,9 @@ TEST_F(SongsGrid, TheCurrentRowIsSelectedWholeWithoutACellFrame) {
 
 TEST_F(SongsGrid, AClickOnAHeaderSortsAndOnItsButtonDoesNot) {
   const QStringList unsorted = Shown(kTitle);
-  QListWidget *list = OpenFilterList(kTitle);
+  QListView *list = OpenFilterList(kTitle);
   ASSERT_NE(list, nullptr);
-  QTest::keyClick(list, Qt::Key_Escape);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   EXPECT_EQ(Shown(kTitle), unsorted);
 
@@ -127,14 +133,14 @@ TEST_F(SongsGrid, AClickOnAHeaderSortsAndOnItsButtonDoesNot) {
 }
 
 TEST_F(SongsGrid, TheFilterListOffersTheColumnsValuesInOrder) {
-  QListWidget *list = OpenFilterList(kKey);
+  QListView *list = OpenFilterList(kKey);
   ASSERT_NE(list, nullptr);
   QStringList entries;
-  for (int row = 0; row < list->count(); ++row)
-    entries << list->item(row)->text();
+  for (int row = 0; row < list->model()->rowCount(); ++row)
+    entries << list->model()->index(row, 0).data().toString();
   EXPECT_EQ(entries, (QStringList{"(Alle)", "(Leere)", "(Nicht leere)", " C-Dur", "A-Dur/fis-moll", "B-Dur", "Bb",
                                   "C", "cis", "Es-Dur", "F-Dur", "fis-moll", "G-Dur", "h"}));
-  list->close();
+  list->window()->close();
 }
 
 struct FilterCase {
@@ -163,12 +169,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, Filters, testing::Values(
               "Preis – Dank € „Ehre“ … Café", "Langer Text", "???"}}),
   [](const auto &info) { return std::string(info.param.name); });
 
+// A cell that cannot be read while the grid paints shows empty; its error
+// is reported, not thrown into the painting.
+TEST_F(SongsGrid, ACellThatCannotBeReadShowsEmptyAndIsReported) {
+  QStringList reported;
+  SetErrorDisplay([&](const QString &message) { reported << message; });
+  table.Close(); // the model not told
+  EXPECT_FALSE(grid.model()->index(0, kTitle).data().isValid());
+  EXPECT_FALSE(grid.model()->headerData(kTitle, Qt::Horizontal).toString() == "Titel");
+  grid.viewport()->repaint();
+  QTRY_COMPARE(reported.size(), 1);
+  EXPECT_EQ(reported.front(), "Tabelle 'Lieder': Operation bei geschlossener Datenmenge nicht ausführbar.");
+  model.Reload();
+  SetErrorDisplay({});
+}
+
 TEST_F(SongsGrid, TheTableShownAnewShowsEveryRowAgain) {
   Pick(kTitle, "Lobe den Herren");
   ASSERT_TRUE(filter->IsFiltered(kTitle));
   model.Reload();
   EXPECT_FALSE(filter->IsFiltered(kTitle));
   EXPECT_EQ(grid.model()->rowCount(), 12);
+}
+
+// With 20,000 titles the search field finds the few that hold what is typed,
+// and Enter filters by the first of them.
+TEST(SongsGridSearch, NarrowsTwentyThousandValuesToThoseTyped) {
+  QStandardItemModel titles(20000, 1);
+  for (int row = 0; row < titles.rowCount(); ++row)
+    titles.setData(titles.index(row, 0), QStringLiteral("Lied %1").arg(row, 5, 10, QLatin1Char('0')),
+                   SongsGridModel::ValueRole);
+  QTableView grid;
+  SongsGridFilter *filter = SetUpSongsGrid(grid, titles);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  auto *header = static_cast<SongsGridHeader *>(grid.horizontalHeader());
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->FilterButtonRect(0).center());
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  auto *search = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+  ASSERT_NE(search, nullptr);
+  auto *list = QApplication::activePopupWidget()->findChild<QListView *>();
+  EXPECT_EQ(list->model()->rowCount(), 20003);
+
+  QTest::keyClicks(search, "2345");
+  QStringList found;
+  for (int row = 0; row < list->model()->rowCount(); ++row)
+    found << list->model()->index(row, 0).data().toString();
+  EXPECT_EQ(found, (QStringList{"(Alle)", "(Leere)", "(Nicht leere)", "Lied 02345", "Lied 12345"}));
+  QTest::keyClick(search, Qt::Key_Down); // to the second found
+  QTest::keyClick(search, Qt::Key_Return);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(filter->IsFiltered(0));
+  ASSERT_EQ(grid.model()->rowCount(), 1);
+  EXPECT_EQ(grid.model()->index(0, 0).data(SongsGridModel::ValueRole).toString(), "Lied 12345");
 }
 
 } // namespace

@@ -33,6 +33,8 @@ void TADOConnection::GetTableNames(std::vector<Utf8String> &list) {
   list = Database().TableNames();
 }
 
+void TADOConnection::GetViewNames(std::vector<Utf8String> &list) { list = Database().ViewNames(); }
+
 const TIsolatedDatabase &TADOConnection::Database() {
   Open();
   return *FDatabase;

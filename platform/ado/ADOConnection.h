@@ -37,6 +37,8 @@ public:
   // Replaces the list's content by the names of the tables, then the views,
   // each sorted by name (system tables never); opens the connection if closed.
   void GetTableNames(std::vector<Utf8String> &list);
+  // The same for the views alone, which a caller may want to tell apart.
+  void GetViewNames(std::vector<Utf8String> &list);
 
   // The open file, opening the connection if closed.
   const TIsolatedDatabase &Database();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ado/IsolatedDatabase.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "util/Utf8Path.h"
@@ -10,7 +11,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The jobs, as their first argument names them.
-constexpr std::string_view kTableNames = "tables"; // then the file
+constexpr std::string_view kTableNames = "tables"; // then the file; answered by the names, then how many are tables
 constexpr std::string_view kRows = "rows";         // then the file and the table
 
 // What a reader may allocate: whole values of the file, several times over as
@@ -60,9 +61,14 @@ void SendRows(const fs::path &fileName, const Utf8String &tableName, TReaderChan
 } // namespace
 
 void RunReaderJob(TReaderChannel &channel, const std::vector<std::string> &arguments) {
-  if (arguments.size() == 2 && arguments[0] == kTableNames)
-    channel.Send(TMdbDatabase(Utf8Path(arguments[1])).TableNames());
-  else if (arguments.size() == 3 && arguments[0] == kRows)
+  if (arguments.size() == 2 && arguments[0] == kTableNames) {
+    const TMdbDatabase database(Utf8Path(arguments[1]));
+    const std::vector<Utf8String> names = database.TableNames();
+    channel.Send(names);
+    const auto tables = std::count_if(names.begin(), names.end(),
+                                      [&database](const Utf8String &name) { return database.HasTable(name); });
+    channel.Send({std::to_string(tables)});
+  } else if (arguments.size() == 3 && arguments[0] == kRows)
     SendRows(Utf8Path(arguments[1]), arguments[2], channel);
   else
     throw std::invalid_argument("no such job");
@@ -73,6 +79,13 @@ TIsolatedDatabase::TIsolatedDatabase(const fs::path &fileName) : FFileName(fileN
                         LimitsFor(fileName));
   if (std::optional<TReaderMessage> names = reader.Receive())
     FTableNames = std::move(*names);
+  const std::optional<TReaderMessage> tables = reader.Receive();
+  FTableCount = tables && !tables->empty() ? static_cast<std::size_t>(Number(tables->front())) : FTableNames.size();
+  FTableCount = std::min(FTableCount, FTableNames.size());
+}
+
+std::vector<Utf8String> TIsolatedDatabase::ViewNames() const {
+  return {FTableNames.begin() + static_cast<std::ptrdiff_t>(FTableCount), FTableNames.end()};
 }
 
 std::unique_ptr<TIsolatedRows> TIsolatedDatabase::OpenRows(std::string_view tableName) const {

@@ -29,12 +29,16 @@ public:
   // file when it is missing, unreadable, not an Access database or damaged.
   explicit TIsolatedDatabase(const std::filesystem::path &fileName);
 
+  // The tables, then the views, each sorted by name.
   const std::vector<Utf8String> &TableNames() const { return FTableNames; }
+  // The views (saved select queries) alone.
+  std::vector<Utf8String> ViewNames() const;
   std::unique_ptr<TIsolatedRows> OpenRows(std::string_view tableName) const;
 
 private:
   std::filesystem::path FFileName;
   std::vector<Utf8String> FTableNames;
+  std::size_t FTableCount = 0; // the names before it are tables
 };
 
 // A forward-only reader, as TMdbRows.

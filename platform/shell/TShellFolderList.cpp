@@ -21,11 +21,10 @@ HRESULT TShellFolderList::Expand(LPCOLESTR pszExpand) {
   if (!folder.isEmpty()) {
     if (!folder.endsWith(QLatin1Char('/')))
       folder += QLatin1Char('/');
-    const QFileInfoList found = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    const QFileInfoList found = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                           QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     for (const QFileInfo &entry : found)
-      entries.push_back((folder + entry.fileName() + (entry.isDir() ? QStringLiteral("/") : QString()))
-                            .toStdU16String());
+      entries.push_back((folder + entry.fileName() + QLatin1Char('/')).toStdU16String());
   }
   FEntries = TStringArray(std::move(entries));
   Reset();
