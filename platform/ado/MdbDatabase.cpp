@@ -17,8 +17,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 #include "platform/ado/FieldText.h"
 #include "platform/ado/SavedQuery.h"
@@ -309,6 +312,16 @@ public:
 
   int RowsRead() const { return FRowsRead; }
 
+  // Two of the table's data pages alike byte for byte: the earlier, the later.
+  // Jet writes each row once, so one page was written over the other (a copy
+  // or disk fault that repeats a block): the rows of one come twice, those of
+  // the other are lost, and the count may even match.
+  struct TRepeatedPage {
+    std::uint32_t First;
+    std::uint32_t Again;
+  };
+  const std::optional<TRepeatedPage> &RepeatedPage() const { return FRepeated; }
+
 private:
   int SlotOffset(unsigned row) const { return FMdb->fmt->row_count_offset + 2 + 2 * static_cast<int>(row); }
 
@@ -333,9 +346,25 @@ private:
       FPage = static_cast<std::uint32_t>(next);
       FRow = 0;
       FRows = ReadPage(FPage) ? static_cast<unsigned>(mdb_get_int16(FMdb->pg_buf, FMdb->fmt->row_count_offset)) : 0;
-      if (FRows > 0)
+      if (FRows > 0) {
+        NoteContent();
         return true;
+      }
     }
+  }
+
+  // Remembers the page in the buffer by its content; a page met before with
+  // the same hash is read again and compared, so that only a whole page alike
+  // counts, never a hash alike.
+  void NoteContent() {
+    const std::size_t size = static_cast<std::size_t>(FMdb->fmt->pg_size);
+    const std::string_view bytes(reinterpret_cast<const char *>(FMdb->pg_buf), size);
+    const auto [seen, isNew] = FPagesByContent.try_emplace(std::hash<std::string_view>{}(bytes), FPage);
+    if (isNew || FRepeated)
+      return;
+    if (mdb_read_alt_pg(FMdb, seen->second) == FMdb->fmt->pg_size &&
+        std::memcmp(FMdb->alt_pg_buf, bytes.data(), size) == 0)
+      FRepeated = TRepeatedPage{seen->second, FPage};
   }
 
   // Follows the pointer at `start` of the current page to the row's new
@@ -366,13 +395,16 @@ private:
   unsigned FRow = 0;
   unsigned FRows = 0;
   int FRowsRead = 0;
+  std::unordered_map<std::size_t, std::uint32_t> FPagesByContent; // a hash of each page with rows: its number
+  std::optional<TRepeatedPage> FRepeated;
 };
 
-// Whether a scan that has ended read every row the table's definition counts.
-// A page that cannot be read or a moved row that is not found shows here; a
+// Whether a scan that has ended read each row the table's definition counts,
+// once. A page that cannot be read or a moved row that is not found shows
+// here as fewer rows, a page read twice as more or as a repeated page; a
 // damaged usage map that names pages beyond the file, but loses no row, not.
 bool Complete(const TTableScan &scan, const MdbTableDef *table) {
-  return static_cast<long long>(scan.RowsRead()) >= static_cast<long long>(table->num_rows);
+  return static_cast<long long>(scan.RowsRead()) == static_cast<long long>(table->num_rows) && !scan.RepeatedPage();
 }
 
 // mdb_read_catalog without the objects' property blobs (MSysObjects.LvProp):
@@ -652,10 +684,14 @@ bool TMdbRows::Next() {
     return d->view->Next();
   if (d->scan->Next())
     return true;
-  if (!Complete(*d->scan, d->source))
-    throw EDatabaseError(d->incomplete + std::to_string(d->source->num_rows) + " Zeilen erwartet, " +
-                         std::to_string(d->scan->RowsRead()) + " gelesen. Die Datei ist vermutlich beschädigt.");
-  return false;
+  if (Complete(*d->scan, d->source))
+    return false;
+  if (const auto &repeated = d->scan->RepeatedPage())
+    throw EDatabaseError(d->incomplete + "die Datenseite " + std::to_string(repeated->Again) +
+                         " wiederholt die Seite " + std::to_string(repeated->First) +
+                         " Byte für Byte, ihre Zeilen wurden zweimal gelesen. Die Datei ist vermutlich beschädigt.");
+  throw EDatabaseError(d->incomplete + std::to_string(d->source->num_rows) + " Zeilen erwartet, " +
+                       std::to_string(d->scan->RowsRead()) + " gelesen. Die Datei ist vermutlich beschädigt.");
 }
 
 // libmdb marks a NULL by placing the value at 0, where no value of a row is;
