@@ -50,19 +50,44 @@ std::string Damaged(std::string_view what, const std::string &fileName) {
                             " ist beschädigt und kann nicht gelesen werden.";
 }
 
+// A shortage of the system's (open files, memory) that a call on libmdb or
+// the C library met: said as such, never blamed on the user's file.
+bool IsShortage(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
+
+std::string Short(const std::string &fileName, int error) {
+  return "Die Datei " + Quoted(fileName) + " kann nicht gelesen werden: " + ErrorText(error) + ".";
+}
+
+// The shortage of open files the process is in, found by asking for one more
+// (iconv_open says only EINVAL when it cannot open its modules); 0 for none.
+int FileShortage() {
+  const int probe = dup(STDIN_FILENO);
+  if (probe >= 0)
+    close(probe);
+  return probe < 0 && IsShortage(errno) ? errno : 0;
+}
+
 // Text comes from libmdb in UTF-8 whatever MDBICONV says, and Jet 3 files are
 // read in code page 1252 whatever MDB_JET3_CHARSET or the file's header says.
 // Jet 4 text is UTF-16, so that a character beyond the BMP is one character.
-void ReadTextAsUtf8(MdbHandle *mdb) {
+// Converters that every system has: one missing is the system's fault.
+void ReadTextAsUtf8(MdbHandle *mdb, const std::string &fileName) {
   mdb_iconv_close(mdb);
   const char *stored = IS_JET3(mdb) ? "WINDOWS-1252" : "UTF-16LE";
+  const iconv_t failed = reinterpret_cast<iconv_t>(-1);
   mdb->iconv_in = iconv_open("UTF-8", stored);
-  mdb->iconv_out = iconv_open(stored, "UTF-8");
+  mdb->iconv_out = mdb->iconv_in == failed ? failed : iconv_open(stored, "UTF-8");
+  if (mdb->iconv_out != failed)
+    return;
+  if (const int shortage = FileShortage())
+    throw EDatabaseError(Short(fileName, shortage));
+  throw EDatabaseError("Die Datei " + Quoted(fileName) + " kann nicht gelesen werden: das System kann " + stored +
+                       " nicht in UTF-8 umwandeln.");
 }
 
-Handle CloneHandle(MdbHandle *mdb) {
+Handle CloneHandle(MdbHandle *mdb, const std::string &fileName) {
   Handle clone(mdb_clone_handle(mdb));
-  ReadTextAsUtf8(clone.get());
+  ReadTextAsUtf8(clone.get(), fileName);
   return clone;
 }
 
@@ -579,10 +604,13 @@ TMdbDatabase::TMdbDatabase(const fs::path &fileName) : d(std::make_unique<Impl>(
   d->fileName = narrowName;
   d->fileSize = static_cast<std::size_t>(status.st_size);
 
+  errno = 0;
   d->mdb.reset(mdb_open(narrowName.c_str(), MDB_NOFLAGS));
+  if (!d->mdb && IsShortage(errno))
+    throw EDatabaseError(Short(narrowName, errno));
   if (!d->mdb)
     throw EDatabaseError("Nicht erkanntes Datenbankformat " + Quoted(narrowName) + ".");
-  ReadTextAsUtf8(d->mdb.get());
+  ReadTextAsUtf8(d->mdb.get(), narrowName);
   // Access writes whole pages; a file cut short would lose rows without a word,
   // as libmdb takes a page it cannot read for an empty one.
   if (d->fileSize % static_cast<std::size_t>(d->mdb->fmt->pg_size) != 0)
@@ -622,7 +650,7 @@ std::unique_ptr<TMdbRows> TMdbDatabase::OpenRows(std::string_view tableName) con
   }
 
   auto rows = std::make_unique<TMdbRows::Impl>();
-  rows->mdb = CloneHandle(d->mdb.get());
+  rows->mdb = CloneHandle(d->mdb.get(), d->fileName);
   rows->fileSize = d->fileSize;
   MdbCatalogEntry *const entry = EntryAt(rows->mdb.get(), index); // the clone keeps the catalog's order
   rows->damaged = Damaged(entry->object_name, d->fileName);
