@@ -31,11 +31,11 @@ std::string WrittenBefore(int files) {
 void WriteSongs(const fs::path &targetDirectory, const TColumnChoices &columns, TADOTable &table,
                 TSongEncoding encoding, const TImportProgress &progress, const TImportStop &stop,
                 TImportResult &result) {
+  const TSongFolder folder(targetDirectory, TMissingFolder::Create); // held to the run's end
+  RemoveDeadTemporaryFiles(folder);
   // In a folder that is empty, every name the run gives is free: no file
   // needs a look before it is written (the first conversion into a folder).
-  std::error_code unknown;
-  const bool emptyFolder = fs::is_empty(targetDirectory, unknown) && !unknown;
-  const TPublishing publishing = emptyFolder ? TPublishing::UnnamedFirst : TPublishing::Unnamed;
+  const TPublishing publishing = IsEmptyFolder(folder) ? TPublishing::UnnamedFirst : TPublishing::Unnamed;
   const std::array<int, kSongFieldCount> positions = ColumnMap(columns, table);
   table.First();
   const int rowCount = table.RecordCount();
@@ -54,7 +54,7 @@ void WriteSongs(const fs::path &targetDirectory, const TColumnChoices &columns, 
 
     const TSongFileBytes file = song.Encoded();
     const Utf8String suffix = file.HasText ? written.Claim(file.FileTitle) : Utf8String();
-    const TSavedSong saved = SaveSongFile(targetDirectory, file, suffix, publishing);
+    const TSavedSong saved = SaveSongFile(folder, file, suffix, publishing);
     if (saved.File.empty())
       ++result.RowsWithoutText;
     else if (saved.Outcome == TWriteOutcome::Unchanged)
@@ -78,9 +78,6 @@ TImportResult RunImport(const fs::path &targetDirectory, const TColumnChoices &c
   TImportResult result;
   if (targetDirectory.empty())
     return result;
-  std::error_code ignored; // a directory that cannot be made fails as the first file's creation
-  fs::create_directories(targetDirectory, ignored);
-  RemoveDeadTemporaryFiles(targetDirectory);
   try {
     WriteSongs(targetDirectory, columns, table, encoding, progress, stop, result);
   } catch (const std::exception &error) {

@@ -41,7 +41,10 @@ using TImportProgress = std::function<void(const TImportResult &done, int rowCou
 // Asked before each row: true ends the run there, as `Stopped`.
 using TImportStop = std::function<bool()>;
 
-// Does nothing for an empty target directory. Otherwise creates it, removes
+// Does nothing for an empty target directory. Otherwise creates it (a folder
+// that cannot be made or opened fails, named, before the first row) and holds
+// it open to the end: every file goes into the folder that was there at the
+// start, whatever is renamed on its path meanwhile. Then it removes
 // the temporary files that killed runs left in it, and writes
 // a song per row, filled from the chosen columns in the header's order, with
 // the editor "Tabulift 1.0", cleaned, in `encoding`. A file that already

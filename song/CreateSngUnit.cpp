@@ -227,21 +227,16 @@ std::pair<std::string, bool> TSimpleSNG::EncodedContent() const {
   return {std::string(kByteOrderMark).append(WellFormedUtf8(content)), true};
 }
 
-TSavedSong SaveSongFile(const fs::path &directory, const TSongFileBytes &song, std::string_view nameSuffix,
+TSavedSong SaveSongFile(const TSongFolder &folder, const TSongFileBytes &song, std::string_view nameSuffix,
                         TPublishing publishing) {
-  if (!song.HasText) {
-    std::error_code ignored; // nothing is written, so nothing can fail
-    fs::create_directories(directory, ignored);
+  if (!song.HasText)
     return {};
-  }
-  // The folder is made only when the file cannot be created for want of it:
-  // asking for it before each file would cost a call per file.
-  const fs::path fileName = directory / SongFileName(song.FileTitle, nameSuffix);
-  return {fileName, WriteFileReplacing(fileName, song.Content, TMissingFolder::Create, publishing)};
+  const fs::path name = SongFileName(song.FileTitle, nameSuffix);
+  return {folder.Path() / name, WriteFileReplacing(folder, name, song.Content, publishing)};
 }
 
 TSavedSong TSimpleSNG::SaveToDirectory(const fs::path &directory, std::string_view nameSuffix) {
-  return SaveSongFile(directory, Encoded(), nameSuffix);
+  return SaveSongFile(TSongFolder(directory, TMissingFolder::Create), Encoded(), nameSuffix);
 }
 
 void TSimpleSNG::SaveToFile(const fs::path &fileName) const { WriteFileReplacing(fileName, EncodedContent().first); }

@@ -82,7 +82,7 @@ public:
 
   // Writes "<directory>/<file title><nameSuffix>.sng" unless there are no text
   // lines or the file already holds these bytes. The directory is made, with
-  // its parents, when missing.
+  // its parents, when missing; EFolderError says why it cannot be.
   TSavedSong SaveToDirectory(const std::filesystem::path &directory,
                                         std::string_view nameSuffix = {});
   void SaveToFile(const std::filesystem::path &fileName) const;
@@ -117,10 +117,10 @@ private:
   std::vector<TPiece> FLines;
 };
 
-// Writes the song's bytes as "<directory>/<file title><nameSuffix>.sng"; see
+// Writes the song's bytes as "<file title><nameSuffix>.sng" in `folder`; see
 // TSimpleSNG::SaveToDirectory and, for `publishing`, WriteFileReplacing.
-TSavedSong SaveSongFile(const std::filesystem::path &directory, const TSongFileBytes &song,
-                        std::string_view nameSuffix = {}, TPublishing publishing = TPublishing::Unnamed);
+TSavedSong SaveSongFile(const TSongFolder &folder, const TSongFileBytes &song, std::string_view nameSuffix = {},
+                        TPublishing publishing = TPublishing::Unnamed);
 
 // The file name for a song: `fileTitle` cut on a character boundary to fit the
 // file system's limit, then `nameSuffix` and ".sng".

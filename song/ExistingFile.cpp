@@ -28,8 +28,9 @@ bool HoldsExactly(int descriptor, std::string_view content) {
 
 } // namespace
 
-TExistingFile LookAtExistingFile(const std::filesystem::path &fileName, std::string_view content) {
-  const int descriptor = OpenForComparing(fileName);
+TExistingFile LookAtExistingFile(const TSongFolder &folder, const std::filesystem::path &name,
+                                 std::string_view content) {
+  const int descriptor = OpenForComparing(folder, name);
   if (descriptor < 0) {
     if (errno == ENOENT)
       return {TExistingFile::Missing};

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <sys/types.h>
 
+class TSongFolder;
+
 struct TExistingFile {
   enum TKind {
     Missing,      // nothing has the name (or its folder is missing)
@@ -21,4 +23,5 @@ struct TExistingFile {
 // Looks at the name without following a symbolic link and without touching
 // the access time of a file that is ours, and compares a regular file's bytes
 // with `content`.
-TExistingFile LookAtExistingFile(const std::filesystem::path &fileName, std::string_view content);
+TExistingFile LookAtExistingFile(const TSongFolder &folder, const std::filesystem::path &name,
+                                 std::string_view content);

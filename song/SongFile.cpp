@@ -10,6 +10,7 @@
 #include "song/ExistingFile.h"
 #include "song/SongFileErrors.h"
 #include "song/SongFileSystem.h"
+#include "util/ErrorText.h"
 #include "util/Utf8Path.h"
 #include "util/WriteAll.h"
 
@@ -20,6 +21,18 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".tabulift-";
 constexpr std::string_view kTemporaryExtension = ".tmp";
 
+// Why a folder could not be made, in the user's words. mkdir says only
+// "exists" for a symbolic link on the way that leads nowhere (a folder on a
+// drive that is not there); that link is named, with where it leads.
+std::string WhyNotMade(const fs::path &folder, const std::error_code &error) {
+  std::error_code unknown;
+  for (fs::path at = folder; !at.empty() && at != at.parent_path(); at = at.parent_path())
+    if (fs::is_symlink(fs::symlink_status(at, unknown)) && !fs::exists(at, unknown))
+      return "die symbolische Verknüpfung '" + Utf8Of(at) + "' zeigt auf '" + Utf8Of(fs::read_symlink(at, unknown)) +
+             "', das es nicht gibt";
+  return ErrorText(error.value());
+}
+
 // The temporary file beside the target, under a name of our own: one per
 // process, free again once renamed, so that the folder's index keeps finding
 // it in the same place; O_EXCL passes on to a numbered name when it is taken
@@ -27,36 +40,31 @@ constexpr std::string_view kTemporaryExtension = ".tmp";
 // renamed.
 class TemporaryFile {
 public:
-  explicit TemporaryFile(const fs::path &beside) : FFolder(beside.parent_path()) { Open(); }
-  ~TemporaryFile() {
-    if (FDescriptor >= 0)
-      close(FDescriptor);
-    if (!FKept && !FPath.empty())
-      RemoveFile(FPath);
-  }
-  TemporaryFile(const TemporaryFile &) = delete;
-  TemporaryFile &operator=(const TemporaryFile &) = delete;
-
-  // Tries again, for a folder that was missing on the first try.
-  bool Open() {
+  explicit TemporaryFile(const TSongFolder &folder) : FFolder(folder) {
     static const std::string name = std::string(kTemporaryPrefix) + std::to_string(CurrentProcessId());
     for (int attempt = 0; attempt < 100; ++attempt) {
-      FPath = FFolder / (name + (attempt == 0 ? std::string() : "-" + std::to_string(attempt)) +
-                         std::string(kTemporaryExtension));
-      FDescriptor = CreateNewFile(FPath);
+      FName = name + (attempt == 0 ? std::string() : "-" + std::to_string(attempt)) + std::string(kTemporaryExtension);
+      FDescriptor = CreateNewFile(FFolder, FName);
       if (FDescriptor >= 0 || errno != EEXIST)
         break;
     }
     if (FDescriptor < 0) {
       FError = errno;
-      FPath.clear();
+      FName.clear();
     }
-    return FDescriptor >= 0;
   }
+  ~TemporaryFile() {
+    if (FDescriptor >= 0)
+      close(FDescriptor);
+    if (!FKept && !FName.empty())
+      RemoveFile(FFolder, FName);
+  }
+  TemporaryFile(const TemporaryFile &) = delete;
+  TemporaryFile &operator=(const TemporaryFile &) = delete;
 
   int Descriptor() const { return FDescriptor; }
-  int Error() const { return FError; } // why the last Open failed
-  const fs::path &Path() const { return FPath; }
+  int Error() const { return FError; } // why it could not be made
+  const fs::path &Name() const { return FName; }
 
   bool CloseFile() {
     const int descriptor = FDescriptor;
@@ -66,31 +74,21 @@ public:
   void Keep() { FKept = true; }
 
 private:
-  fs::path FFolder;
-  fs::path FPath;
+  const TSongFolder &FFolder;
+  fs::path FName;
   int FDescriptor = -1;
   int FError = 0;
   bool FKept = false;
 };
 
-void PublishUnderTemporaryName(const fs::path &fileName, std::string_view content, TMissingFolder missingFolder) {
-  TemporaryFile temporary(fileName);
-  std::error_code folderError;
-  if (temporary.Descriptor() < 0 && temporary.Error() == ENOENT && missingFolder == TMissingFolder::Create) {
-    fs::create_directories(fileName.parent_path(), folderError);
-    temporary.Open();
-  }
-  if (temporary.Descriptor() < 0) {
-    // A folder that cannot be made fails as the file's creation, with the
-    // reason the folder could not be made ("Permission denied") rather than
-    // only that it is missing.
-    const bool folderMissing = temporary.Error() == ENOENT && folderError;
-    throw EFCreateError(fileName, folderMissing ? folderError.value() : temporary.Error());
-  }
+void PublishUnderTemporaryName(const TSongFolder &folder, const fs::path &name, std::string_view content) {
+  TemporaryFile temporary(folder);
+  if (temporary.Descriptor() < 0)
+    throw EFCreateError(folder.Path() / name, temporary.Error());
   if (!WriteAll(temporary.Descriptor(), content) || !temporary.CloseFile())
-    throw EWriteError(fileName, errno);
-  if (const int error = RenameReplacing(temporary.Path(), fileName); error != 0)
-    throw EFCreateError(fileName, error);
+    throw EWriteError(folder.Path() / name, errno);
+  if (const int error = RenameReplacing(folder, temporary.Name(), name); error != 0)
+    throw EFCreateError(folder.Path() / name, error);
   temporary.Keep();
 }
 
@@ -115,31 +113,63 @@ long long TemporaryFileOwner(std::string_view name) {
 
 } // namespace
 
-TWriteOutcome WriteFileReplacing(const fs::path &fileName, std::string_view content, TMissingFolder missingFolder,
+// A folder is made where nothing has its name, also under a file (which
+// making it tells) or at a link that leads nowhere (which is named).
+TSongFolder::TSongFolder(const fs::path &path, TMissingFolder missing) : FPath(path), FHeld(HoldFolder(path)) {
+  int why = FHeld == -1 ? errno : 0;
+  std::error_code error;
+  if ((why == ENOENT || (why == ENOTDIR && !fs::exists(fs::symlink_status(path, error)))) &&
+      missing == TMissingFolder::Create) {
+    fs::create_directories(path, error);
+    if (error)
+      throw EFolderError(path, EFolderError::Create, WhyNotMade(path, error));
+    FHeld = HoldFolder(path);
+    why = FHeld == -1 ? errno : 0;
+  }
+  if (FHeld == -1)
+    throw EFolderError(path, EFolderError::Open, ErrorText(why));
+}
+
+TSongFolder::~TSongFolder() { ReleaseFolder(FHeld); }
+
+TWriteOutcome WriteFileReplacing(const TSongFolder &folder, const fs::path &name, std::string_view content,
                                  TPublishing publishing) {
   // A name expected free costs no look: linkat tells when it is not.
-  if (publishing == TPublishing::UnnamedFirst && PublishUnnamed(fileName, content))
+  if (publishing == TPublishing::UnnamedFirst && PublishUnnamed(folder, name, content))
     return TWriteOutcome::Written;
   // What is there decides the way: an equal file stays, a free name takes the
   // unnamed file, anything else is replaced by rename. Asking once here is all
   // the asking a file costs.
-  const TExistingFile existing = LookAtExistingFile(fileName, content);
+  const TExistingFile existing = LookAtExistingFile(folder, name, content);
   if (existing.Kind == TExistingFile::SameContent)
     return TWriteOutcome::Unchanged;
   if (existing.Kind != TExistingFile::Missing)
-    if (const int error = WhyNotReplaceable(fileName, existing); error != 0)
-      throw EFCreateError(fileName, error);
+    if (const int error = WhyNotReplaceable(folder, name, existing); error != 0)
+      throw EFCreateError(folder.Path() / name, error);
   const bool nameFree = existing.Kind == TExistingFile::Missing;
-  if (!(nameFree && publishing == TPublishing::Unnamed && PublishUnnamed(fileName, content)))
-    PublishUnderTemporaryName(fileName, content, missingFolder);
+  if (!(nameFree && publishing == TPublishing::Unnamed && PublishUnnamed(folder, name, content)))
+    PublishUnderTemporaryName(folder, name, content);
   return TWriteOutcome::Written;
 }
 
-void RemoveDeadTemporaryFiles(const fs::path &folder) {
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const long long owner = TemporaryFileOwner(Utf8Of(entry->path().filename()));
+TWriteOutcome WriteFileReplacing(const fs::path &fileName, std::string_view content, TMissingFolder missingFolder,
+                                 TPublishing publishing) {
+  const fs::path folder = fileName.parent_path();
+  return WriteFileReplacing(TSongFolder(folder.empty() ? fs::path(".") : folder, missingFolder), fileName.filename(),
+                            content, publishing);
+}
+
+void RemoveDeadTemporaryFiles(const TSongFolder &folder) {
+  ForEachName(folder, [&folder](const fs::path &name) {
+    const long long owner = TemporaryFileOwner(Utf8Of(name));
     if (owner != 0 && owner != CurrentProcessId() && ProcessIsGone(owner))
-      RemoveFile(entry->path());
-  }
+      RemoveFile(folder, name);
+    return true;
+  });
+}
+
+bool IsEmptyFolder(const TSongFolder &folder) {
+  bool empty = true;
+  ForEachName(folder, [&empty](const fs::path &) { return empty = false; });
+  return empty;
 }

@@ -27,3 +27,8 @@ EFCreateError::EFCreateError(const fs::path &fileName, int error)
 
 EWriteError::EWriteError(const fs::path &fileName, int error)
     : std::runtime_error("Die Datei " + Shown(fileName) + " kann nicht geschrieben werden: " + Reason(error) + ".") {}
+
+EFolderError::EFolderError(const fs::path &folder, TStep step, const std::string &reason)
+    : std::runtime_error("Der Ordner " + Shown(folder) +
+                         (step == Create ? " kann nicht angelegt werden: " : " kann nicht geöffnet werden: ") + reason +
+                         ".") {}

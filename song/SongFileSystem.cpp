@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The POSIX side of SongFileSystem.h.
+// The POSIX side of SongFileSystem.h: every call relative to the folder's
+// descriptor.
 #include "song/SongFileSystem.h"
 
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "song/SongFile.h"
 #include "song/SongFileErrors.h"
 #include "util/WriteAll.h"
 
@@ -16,45 +19,45 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file's folder as a path to open; "." for a bare name.
-std::string FolderOf(const fs::path &fileName) {
-  const std::string &path = fileName.native();
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
+int Descriptor(const TSongFolder &folder) { return static_cast<int>(folder.Held()); }
 
 } // namespace
 
+// O_PATH: a folder the user may write to but not list is held all the same.
+std::intptr_t HoldFolder(const fs::path &folder) { return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }
+
+void ReleaseFolder(std::intptr_t held) { close(static_cast<int>(held)); }
+
 // Created with 0666 so that the umask gives it the mode of any new file,
 // which it keeps when renamed into place.
-int CreateNewFile(const fs::path &fileName) {
-  return open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+int CreateNewFile(const TSongFolder &folder, const fs::path &name) {
+  return openat(Descriptor(folder), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
 // O_NONBLOCK: a named pipe under the name must not hold the run; O_NOATIME
 // keeps an unchanged file's access time (it needs the file to be ours).
-int OpenForComparing(const fs::path &fileName) {
+int OpenForComparing(const TSongFolder &folder, const fs::path &name) {
   constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int descriptor = open(fileName.c_str(), flags | O_NOATIME);
+  const int descriptor = openat(Descriptor(folder), name.c_str(), flags | O_NOATIME);
   if (descriptor < 0 && errno == EPERM)
-    return open(fileName.c_str(), flags);
+    return openat(Descriptor(folder), name.c_str(), flags);
   return descriptor;
 }
 
-int RenameReplacing(const fs::path &from, const fs::path &to) {
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+int RenameReplacing(const TSongFolder &folder, const fs::path &from, const fs::path &to) {
+  return renameat(Descriptor(folder), from.c_str(), Descriptor(folder), to.c_str()) == 0 ? 0 : errno;
 }
 
-void RemoveFile(const fs::path &fileName) { unlink(fileName.c_str()); }
+void RemoveFile(const TSongFolder &folder, const fs::path &name) { unlinkat(Descriptor(folder), name.c_str(), 0); }
 
 // A file without any write permission is read-only, as on Windows, and
 // stays; root would otherwise replace it unasked. A symbolic link is replaced
 // itself, never followed: neither its target's content nor its mode have a say.
-int WhyNotReplaceable(const fs::path &fileName, const TExistingFile &existing) {
+int WhyNotReplaceable(const TSongFolder &folder, const fs::path &name, const TExistingFile &existing) {
   mode_t mode = existing.Mode;
   if (existing.Kind == TExistingFile::Unknown) {
     struct stat status {};
-    mode = lstat(fileName.c_str(), &status) == 0 ? status.st_mode : 0;
+    mode = fstatat(Descriptor(folder), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 ? status.st_mode : 0;
   }
   if (S_ISDIR(mode))
     return EISDIR;
@@ -66,30 +69,47 @@ int WhyNotReplaceable(const fs::path &fileName, const TExistingFile &existing) {
 // Writes the file without a name and links it to the free name once complete:
 // two calls fewer than a temporary name, and nothing for a killed run to leave
 // behind. False when this cannot be done here (no O_TMPFILE on this file
-// system, no /proc, the name taken meanwhile, the folder missing, ...): the
-// caller then goes the way of the temporary name, which also tells the error.
-bool PublishUnnamed(const fs::path &fileName, std::string_view content) {
-  const int descriptor = open(FolderOf(fileName).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+// system, no /proc, the name taken meanwhile, ...): the caller then goes the
+// way of the temporary name, which also tells the error.
+bool PublishUnnamed(const TSongFolder &folder, const fs::path &name, std::string_view content) {
+  const int descriptor = openat(Descriptor(folder), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (descriptor < 0)
     return false;
   if (!WriteAll(descriptor, content)) {
     const int error = errno;
     close(descriptor);
-    throw EWriteError(fileName, error);
+    throw EWriteError(folder.Path() / name, error);
   }
   // Linking by the descriptor itself (AT_EMPTY_PATH) needs a privilege;
   // through /proc it needs none.
   const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
-  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, fileName.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+  if (linkat(AT_FDCWD, self.c_str(), Descriptor(folder), name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
     close(descriptor);
     return false;
   }
   if (close(descriptor) != 0) {
     const int error = errno;
-    unlink(fileName.c_str()); // a file whose last bytes may be lost has no place under the name
-    throw EWriteError(fileName, error);
+    RemoveFile(folder, name); // a file whose last bytes may be lost has no place under the name
+    throw EWriteError(folder.Path() / name, error);
   }
   return true;
+}
+
+void ForEachName(const TSongFolder &folder, const std::function<bool(const fs::path &name)> &visit) {
+  const int listed = openat(Descriptor(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0)
+    return;
+  DIR *entries = fdopendir(listed);
+  if (!entries) {
+    close(listed);
+    return;
+  }
+  while (const dirent *entry = readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != ".." && !visit(fs::path(name)))
+      break;
+  }
+  closedir(entries);
 }
 
 long long CurrentProcessId() { return getpid(); }

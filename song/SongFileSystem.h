@@ -2,34 +2,48 @@
 #pragma once
 // The calls on files that writing a song makes and that differ between the
 // systems, one side per system (SongFileSystem.cpp: POSIX,
-// SongFileSystemWindows.cpp). Failures give errno values, which the song's
-// errors turn into the user's words alike on both.
+// SongFileSystemWindows.cpp). Names are of files in a held folder
+// (TSongFolder); failures give errno values, which the song's errors turn
+// into the user's words alike on both.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "song/ExistingFile.h"
 
+class TSongFolder;
+
+// Holds the folder open, by its path; -1 with errno set when it cannot
+// (ENOTDIR for anything but a folder).
+std::intptr_t HoldFolder(const std::filesystem::path &folder);
+void ReleaseFolder(std::intptr_t held);
+
 // Opens a name that nothing has yet for writing (0666 less the umask on
 // POSIX); -1 with errno set when it cannot, EEXIST when the name is taken.
-int CreateNewFile(const std::filesystem::path &fileName);
+int CreateNewFile(const TSongFolder &folder, const std::filesystem::path &name);
 // Opens a file to compare it, without following a symbolic link, without
 // waiting on a named pipe, and without touching an access time that is ours
 // to keep; -1 with errno set (ELOOP for a symbolic link).
-int OpenForComparing(const std::filesystem::path &fileName);
+int OpenForComparing(const TSongFolder &folder, const std::filesystem::path &name);
 // Gives `from` the name `to`, replacing what has it; 0 or errno.
-int RenameReplacing(const std::filesystem::path &from, const std::filesystem::path &to);
-void RemoveFile(const std::filesystem::path &fileName);
+int RenameReplacing(const TSongFolder &folder, const std::filesystem::path &from, const std::filesystem::path &to);
+void RemoveFile(const TSongFolder &folder, const std::filesystem::path &name);
 
 // Why what stands under the name must not be replaced: EISDIR for a folder,
 // EACCES for a read-only file; 0 when it may.
-int WhyNotReplaceable(const std::filesystem::path &fileName, const TExistingFile &existing);
+int WhyNotReplaceable(const TSongFolder &folder, const std::filesystem::path &name, const TExistingFile &existing);
 
-// Writes `content` under the free name `fileName` without any other name in
+// Writes `content` under the free name `name` without any other name in
 // between, where the system allows it; false where it does not (the caller
 // then goes by a temporary name, which also tells the error). Raises
 // EWriteError when writing fails.
-bool PublishUnnamed(const std::filesystem::path &fileName, std::string_view content);
+bool PublishUnnamed(const TSongFolder &folder, const std::filesystem::path &name, std::string_view content);
+
+// Hands each name in the folder to `visit` until it returns false; nothing
+// for a folder that cannot be listed.
+void ForEachName(const TSongFolder &folder, const std::function<bool(const std::filesystem::path &name)> &visit);
 
 // The running process's id, and whether the process of an id has ended.
 long long CurrentProcessId();

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows side of SongFileSystem.h: the C runtime's wide calls and Win32.
+// Windows has no calls relative to a folder; the folder's handle, opened
+// without FILE_SHARE_DELETE, keeps it and the folders above it from being
+// moved, renamed or removed while it is held, so its path stays its own.
 #include "song/SongFileSystem.h"
 
 #include <windows.h>
@@ -9,16 +12,44 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include "song/SongFile.h"
 #include "util/ErrorText.h"
 
 namespace fs = std::filesystem;
 
-int CreateNewFile(const fs::path &fileName) {
-  return _wopen(fileName.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+namespace {
+
+fs::path PathOf(const TSongFolder &folder, const fs::path &name) { return folder.Path() / name; }
+
+} // namespace
+
+std::intptr_t HoldFolder(const fs::path &folder) {
+  // FILE_FLAG_BACKUP_SEMANTICS opens a folder; a file opens too and is told apart below.
+  HANDLE held = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (held == INVALID_HANDLE_VALUE) {
+    errno = ErrnoOfWin32(GetLastError());
+    return -1;
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(held, &information) || !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    CloseHandle(held);
+    errno = ENOTDIR;
+    return -1;
+  }
+  return reinterpret_cast<std::intptr_t>(held);
+}
+
+void ReleaseFolder(std::intptr_t held) { CloseHandle(reinterpret_cast<HANDLE>(held)); }
+
+int CreateNewFile(const TSongFolder &folder, const fs::path &name) {
+  return _wopen(PathOf(folder, name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                _S_IREAD | _S_IWRITE);
 }
 
 // A symbolic link or junction is replaced itself, never written through, as on POSIX.
-int OpenForComparing(const fs::path &fileName) {
+int OpenForComparing(const TSongFolder &folder, const fs::path &name) {
+  const fs::path fileName = PathOf(folder, name);
   const DWORD attributes = GetFileAttributesW(fileName.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     errno = ELOOP;
@@ -27,15 +58,17 @@ int OpenForComparing(const fs::path &fileName) {
   return _wopen(fileName.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
-int RenameReplacing(const fs::path &from, const fs::path &to) {
-  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : ErrnoOfWin32(GetLastError());
+int RenameReplacing(const TSongFolder &folder, const fs::path &from, const fs::path &to) {
+  return MoveFileExW(PathOf(folder, from).c_str(), PathOf(folder, to).c_str(), MOVEFILE_REPLACE_EXISTING)
+             ? 0
+             : ErrnoOfWin32(GetLastError());
 }
 
-void RemoveFile(const fs::path &fileName) { _wunlink(fileName.c_str()); }
+void RemoveFile(const TSongFolder &folder, const fs::path &name) { _wunlink(PathOf(folder, name).c_str()); }
 
 // A folder cannot be replaced, and a read-only file stays, as Explorer keeps it.
-int WhyNotReplaceable(const fs::path &fileName, const TExistingFile &) {
-  const DWORD attributes = GetFileAttributesW(fileName.c_str());
+int WhyNotReplaceable(const TSongFolder &folder, const fs::path &name, const TExistingFile &) {
+  const DWORD attributes = GetFileAttributesW(PathOf(folder, name).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
     return 0;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -46,7 +79,14 @@ int WhyNotReplaceable(const fs::path &fileName, const TExistingFile &) {
 }
 
 // Windows has no files without a name: every new file goes by a temporary name.
-bool PublishUnnamed(const fs::path &, std::string_view) { return false; }
+bool PublishUnnamed(const TSongFolder &, const fs::path &, std::string_view) { return false; }
+
+void ForEachName(const TSongFolder &folder, const std::function<bool(const fs::path &name)> &visit) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder.Path(), error), end; !error && entry != end; entry.increment(error))
+    if (!visit(entry->path().filename()))
+      break;
+}
 
 long long CurrentProcessId() { return GetCurrentProcessId(); }
 

@@ -148,15 +148,31 @@ std::string Incomplete(const std::string &table, const fs::path &file, long expe
          "digt.";
 }
 
-// A table whose definition counts more rows than can be read. The forward-only
-// cursor (the command line) ends with the error after the rows it read; the
-// static one (the grid) keeps the rows it read and says it is incomplete.
+std::string Repeated(const std::string &table, const fs::path &file, int first, int again) {
+  return "Tabelle '" + table + "' in '" + file.string() + "': die Datenseite " + std::to_string(again) +
+         " wiederholt die Seite " + std::to_string(first) +
+         " Byte für Byte, ihre Zeilen wurden zweimal gelesen. Die Datei ist vermutlich besch\xC3\xA4"
+         "digt.";
+}
+
+// One page of the file written over another, as a copy or disk fault that
+// repeats a block leaves it.
+std::function<void(std::string &)> CopyPage(std::size_t from, std::size_t over) {
+  return [from, over](std::string &bytes) { bytes.replace(over * 4096, 4096, bytes.substr(from * 4096, 4096)); };
+}
+
+// A table of which other rows are read than its definition counts. The
+// forward-only cursor (the command line) ends with the error after the rows
+// it read; the static one (the grid) keeps the rows it read and says it is
+// incomplete.
 struct MissingRowsCase {
   const char *name;
   const char *fixture;
   std::function<void(std::string &)> damage;
   long expected; // the definition's row count
-  int read;      // the rows still there
+  int read;      // the rows read
+  int first = 0; // a data page that came again as the page `again`
+  int again = 0;
 };
 
 void PrintTo(const MissingRowsCase &c, std::ostream *out) { *out << c.name; }
@@ -169,6 +185,12 @@ const MissingRowsCase kMissingRows[] = {
     // the definition's row count says 2^31 - 1; nothing is reserved for them
     {"RowCountBeyondTheRows", "lieder.mdb",
      [](std::string &bytes) { bytes.replace(24 * 4096 + 16, 4, "\xFF\xFF\xFF\x7F"); }, 2147483647, 12},
+    // a count below the rows read is as wrong as one above
+    {"RowCountBelowTheRows", "lieder.mdb", [](std::string &bytes) { bytes[24 * 4096 + 16] = 11; }, 11, 12},
+    // page 28's 64 rows over page 29's 62: 302 rows read, and 62 lost
+    {"APageCopiedOverOneWithFewerRows", "overflow.mdb", CopyPage(28, 29), 299, 301, 28, 29},
+    // page 29 over page 30, 62 rows each: the count matches, 62 rows lost
+    {"APageCopiedOverOneWithAsManyRows", "overflow.mdb", CopyPage(29, 30), 299, 299, 29, 30},
 };
 
 class MissingRows : public testing::TestWithParam<MissingRowsCase> {
@@ -179,7 +201,10 @@ protected:
     std::ofstream(file, std::ios::binary) << bytes;
   }
 
-  std::string Error() const { return Incomplete("Lieder", file, GetParam().expected, GetParam().read); }
+  std::string Error() const {
+    return GetParam().again != 0 ? Repeated("Lieder", file, GetParam().first, GetParam().again)
+                                 : Incomplete("Lieder", file, GetParam().expected, GetParam().read);
+  }
 
   TempDir dir;
   fs::path file = dir.path() / "Lieder.mdb";

@@ -12,6 +12,7 @@
 #include "tests/GermanLocale.h"
 #include "tests/SongFiles.h"
 #include "tests/TempDir.h"
+#include "tests/Unpacked.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, GermanMessages, testing::Values(
     std::ofstream(dir / "kaputt.mdb", std::ios::binary) << ReadBytes(kLieder).substr(0, 150000);
     return std::pair{std::vector<std::string>{"tables", (dir / "kaputt.mdb").string()}, dir / "kaputt.mdb"};
   }},
+  FailureCase{"FolderAsDatabase", [](const fs::path &dir) {
+    fs::create_directory(dir / "ordner.mdb");
+    return std::pair{std::vector<std::string>{"tables", (dir / "ordner.mdb").string()}, dir / "ordner.mdb"};
+  }},
   FailureCase{"UnknownTable", [](const fs::path &) {
     return std::pair{std::vector<std::string>{"columns", kLieder.string(), "Noten"}, kLieder};
   }},
@@ -96,5 +101,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, GermanMessages, testing::Values(
     return std::pair{Convert(kLieder, dir / "Lieder"), dir / "Lieder"};
   }, true}),
   [](const auto &info) { return std::string(info.param.name); });
+
+// A shortage of the system's, met by a good file, is said as such: the
+// reason is the system's, and the file is neither unrecognized nor damaged.
+TEST(SystemShortage, IsNotBlamedOnTheFile) {
+  TempDir dir;
+  const fs::path longMemo = dir.path() / "langes-memo.mdb"; // one memo of 50 MB
+  std::ofstream(longMemo, std::ios::binary) << Unpacked(fs::path(TABULIFT_FIXTURES) / "long-memo.mdb.xz");
+  const struct {
+    const char *limit;
+    std::vector<std::string> arguments;
+    std::string reason;
+  } cases[] = {
+      {"ulimit -n 5", {"tables", kLieder.string()},
+       "Die Datei '" + kLieder.string() + "' kann nicht gelesen werden: Zu viele offene Dateien."},
+      {"ulimit -v 200000", Convert(longMemo, dir.path() / "Lieder"),
+       "Die Tabelle 'Lieder' in '" + longMemo.string() +
+           "' kann nicht gelesen werden: der Arbeitsspeicher reicht nicht aus: das System gibt dem Leseprogramm "
+           "weniger, als Tabulift ihm zugesteht."},
+  };
+  for (const auto &[limit, arguments, reason] : cases) {
+    const TCliRun run = RunCli(arguments, {"/bin/sh", "-c", std::string(limit) + R"(; exec "$0" "$@")"});
+    EXPECT_EQ(run.ExitCode, 1) << limit;
+    EXPECT_NE(run.Err.find(reason), std::string::npos) << limit << ": " << run.Err;
+    EXPECT_EQ(run.Err.find("beschädigt"), std::string::npos) << limit << ": " << run.Err;
+    EXPECT_EQ(run.Err.find("Nicht erkannt"), std::string::npos) << limit << ": " << run.Err;
+  }
+}
 
 } // namespace

@@ -140,6 +140,24 @@ TEST(ImportRun, AnEmptyTargetDirectoryDoesNothing) {
   EXPECT_EQ(fixture.table.AsString(0), "1"); // not a row read
 }
 
+// The folder's parent swapped for a link to another folder part-way: the
+// run goes on writing into the folder it opened, wherever that now is.
+TEST(ImportRun, TheTargetFolderIsHeldForTheWholeRun) {
+  TempDir dir;
+  Fixture fixture("Lieder", TCursorType::ctOpenForwardOnly);
+  fs::create_directories(dir.path() / "elsewhere" / "Lieder");
+  const auto swapParent = [&](const TImportResult &done, int) {
+    if (done.RowsRead != 1)
+      return;
+    fs::rename(dir.path() / "parent", dir.path() / "moved");
+    fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "parent");
+  };
+  const TImportResult result = RunImport(dir.path() / "parent" / "Lieder", fixture.presets, fixture.table, swapParent);
+  EXPECT_EQ(result.FilesWritten, 10);
+  EXPECT_EQ(FileNames(dir.path() / "moved" / "Lieder"), kLiederFiles);
+  EXPECT_EQ(FileNames(dir.path() / "elsewhere" / "Lieder"), Names{});
+}
+
 TEST(ImportRun, AStopRequestEndsTheRunBeforeTheNextRowWithWhatItDid) {
   TempDir dir;
   Fixture fixture("Lieder");
@@ -261,22 +279,35 @@ protected:
   Fixture fixture{"Lieder"};
 };
 
-TEST_F(FailingDisk, ATargetDirectoryThatCannotBeMadeFailsAtTheFirstFile) {
+// A target folder that cannot be made or opened is named with the reason;
+// nothing is made in its place (a link that leads nowhere may name a drive
+// that is not there).
+TEST_F(FailingDisk, ATargetDirectoryThatCannotBeMadeIsNamedWithTheReason) {
   std::ofstream(dir.path() / "blocked") << "a file where the directory should be";
-  for (const fs::path &target : {dir.path() / "blocked", dir.path() / "blocked" / "Lieder"}) {
-    fixture.table.First();
+  fs::create_directory_symlink(dir.path() / "stick" / "Lieder", dir.path() / "nowhere");
+  const struct {
+    fs::path target;
+    std::string error;
+  } cases[] = {
+      {dir.path() / "blocked", "kann nicht geöffnet werden: Ist kein Verzeichnis"},
+      {dir.path() / "blocked" / "Lieder", "kann nicht angelegt werden: Ist kein Verzeichnis"},
+      {dir.path() / "nowhere", "kann nicht angelegt werden: die symbolische Verknüpfung '" +
+                                   (dir.path() / "nowhere").string() + "' zeigt auf '" +
+                                   (dir.path() / "stick" / "Lieder").string() + "', das es nicht gibt"},
+      {dir.path() / "nowhere" / "Lieder", "kann nicht angelegt werden: die symbolische Verknüpfung '" +
+                                              (dir.path() / "nowhere").string() + "' zeigt auf '" +
+                                              (dir.path() / "stick" / "Lieder").string() + "', das es nicht gibt"},
+  };
+  for (const auto &[target, error] : cases)
     EXPECT_EQ(ErrorOf([&] { RunImport(target, fixture.presets, fixture.table); }),
-              "Die Datei '" + (target / "Gro\xC3\x9F" "er Gott wir loben dich.sng").string() +
-                  "' kann nicht angelegt werden: Ist kein Verzeichnis." + kNoFileWritten);
-  }
-  EXPECT_EQ(FileNames(dir.path()), Names{"blocked"});
+              "Der Ordner '" + target.string() + "' " + error + "." + kNoFileWritten);
+  EXPECT_EQ(FileNames(dir.path()), (Names{"blocked", "nowhere"}));
   EXPECT_EQ(ReadBytes(dir.path() / "blocked"), "a file where the directory should be");
 }
 
 // Root may make folders anywhere, so the run goes as an ordinary user, the
-// user nobody when the tests run as root. The error tells why the folder is
-// missing.
-TEST_F(FailingDisk, ATargetDirectoryInAReadOnlyFolderFailsAtTheFirstFileWithTheReason) {
+// user nobody when the tests run as root.
+TEST_F(FailingDisk, ATargetDirectoryInAReadOnlyFolderFailsWithTheReason) {
   const fs::path readOnly = dir.path() / "readonly";
   fs::create_directory(readOnly);
   const fs::perms readAndEnter = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -291,7 +322,7 @@ TEST_F(FailingDisk, ATargetDirectoryInAReadOnlyFolderFailsAtTheFirstFileWithTheR
     std::exit(0);
   };
   EXPECT_EXIT(runAsAnOrdinaryUser(), testing::ExitedWithCode(0),
-              testing::HasSubstr("Die Datei '" + (target / "Gro\xC3\x9F" "er Gott wir loben dich.sng").string() +
+              testing::HasSubstr("Der Ordner '" + target.string() +
                                  "' kann nicht angelegt werden: Keine Berechtigung." + kNoFileWritten));
   EXPECT_TRUE(fs::is_empty(readOnly));
 }

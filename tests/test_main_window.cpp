@@ -288,7 +288,7 @@ TEST_P(MainWindowErrors, EndInTheMessageBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MainWindowErrors, testing::Values(
-  ErrorCase{"TargetCannotBeCreated", true, nullptr, "", "\nEs wurde keine Datei geschrieben."},
+  ErrorCase{"TargetCannotBeCreated", true, nullptr, "Der Ordner '", "\nEs wurde keine Datei geschrieben."},
   ErrorCase{"ASongsFileCannotBeMade", false, "Stille Nacht heilige Nacht.sng", "Die Datei '",
             "\nAbgebrochen nach 4 geschriebenen Dateien."}),
   [](const auto &info) { return info.param.name; });

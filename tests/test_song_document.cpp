@@ -298,7 +298,7 @@ TEST(SongDocument, Windows1252SongsReachTheFileInWindows1252) {
   EXPECT_EQ(ReadBytes(dir.path() / "x.sng"), "#Title=Preis \x96 Dank \x80\r\n---\r\n\x84" "Ehre\x93 \x85 Caf\xE9\r\n\r\n");
 }
 
-TEST(SongDocument, AMissingDirectoryFailsWithTheCreateError) {
+TEST(SongDocument, ADirectoryThatCannotBeMadeFailsNamingIt) {
   const GermanLocale german; // the reason comes in the user's language
   TempDir dir;
   std::ofstream(dir.path() / "file") << "in the way";
@@ -308,8 +308,8 @@ TEST(SongDocument, AMissingDirectoryFailsWithTheCreateError) {
   try {
     song.SaveToDirectory(target);
     FAIL() << "no error";
-  } catch (const EFCreateError &error) {
+  } catch (const EFolderError &error) {
     EXPECT_EQ(std::string(error.what()),
-              "Die Datei '" + (target / "x.sng").string() + "' kann nicht angelegt werden: Ist kein Verzeichnis.");
+              "Der Ordner '" + target.string() + "' kann nicht angelegt werden: Ist kein Verzeichnis.");
   }
 }

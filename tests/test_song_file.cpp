@@ -199,7 +199,8 @@ TEST(SongFileFolders, AMissingFolderIsMadeOnlyWhenAsked) {
   TempDir dir;
   const fs::path file = dir.path() / "a" / "b" / "Song.sng";
   EXPECT_EQ(ErrorOf([&] { WriteFileReplacing(file, "x"); }),
-            "Die Datei '" + file.string() + "' kann nicht angelegt werden: Datei oder Verzeichnis nicht gefunden.");
+            "Der Ordner '" + file.parent_path().string() +
+                "' kann nicht geöffnet werden: Datei oder Verzeichnis nicht gefunden.");
   EXPECT_FALSE(fs::exists(dir.path() / "a"));
   WriteFileReplacing(file, "x", TMissingFolder::Create);
   EXPECT_EQ(ReadBytes(file), "x");
@@ -223,11 +224,10 @@ TEST(SongFileFolders, TemporaryFilesOfDeadProcessesAreRemoved) {
     for (const std::string &name : names)
       std::ofstream(dir.path() / name) << "x";
 
-  RemoveDeadTemporaryFiles(dir.path());
+  RemoveDeadTemporaryFiles(TSongFolder(dir.path(), TMissingFolder::Fail));
   Names expected = stay;
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(FileNames(dir.path()), expected);
-  RemoveDeadTemporaryFiles(dir.path() / "missing"); // nothing to do, no error
 }
 
 // A file that already holds exactly the new bytes is not written: its inode,

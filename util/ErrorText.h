@@ -8,6 +8,11 @@
 
 std::string ErrorText(int error);
 
+// For a program that does not take the user's locale as a whole (a reader
+// process, whose numbers must stay those of the C locale): ErrorText in the
+// user's language from here on. Nothing to do on Windows.
+void UseUsersLanguageForErrorTexts();
+
 #ifdef _WIN32
 // A Win32 error as the errno value the POSIX side would meet.
 int ErrnoOfWin32(unsigned long win32Error);

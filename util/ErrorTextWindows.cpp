@@ -24,9 +24,13 @@ std::string ErrorText(int error) {
   case EBUSY: return "Das Gerät oder die Ressource ist belegt";
   case ENOEXEC: return "Falsches Format der ausführbaren Datei";
   case ELOOP: return "Zu viele Ebenen aus symbolischen Links";
+  case EMFILE: return "Zu viele offene Dateien";
+  case ENFILE: return "Zu viele offene Dateien im System";
   default: return "Systemfehler " + std::to_string(error);
   }
 }
+
+void UseUsersLanguageForErrorTexts() {} // the texts above are German whatever the locale
 
 int ErrnoOfWin32(unsigned long win32Error) {
   switch (win32Error) {
@@ -46,6 +50,7 @@ int ErrnoOfWin32(unsigned long win32Error) {
   case ERROR_DIRECTORY: return ENOTDIR;
   case ERROR_BAD_EXE_FORMAT:
   case ERROR_EXE_MACHINE_TYPE_MISMATCH: return ENOEXEC;
+  case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
   case ERROR_NOT_ENOUGH_MEMORY:
   case ERROR_OUTOFMEMORY: return ENOMEM;
   default: return EIO;

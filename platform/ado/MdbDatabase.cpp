@@ -17,8 +17,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 #include "platform/ado/FieldText.h"
 #include "platform/ado/SavedQuery.h"
@@ -47,19 +50,44 @@ std::string Damaged(std::string_view what, const std::string &fileName) {
                             " ist beschädigt und kann nicht gelesen werden.";
 }
 
+// A shortage of the system's (open files, memory) that a call on libmdb or
+// the C library met: said as such, never blamed on the user's file.
+bool IsShortage(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
+
+std::string Short(const std::string &fileName, int error) {
+  return "Die Datei " + Quoted(fileName) + " kann nicht gelesen werden: " + ErrorText(error) + ".";
+}
+
+// The shortage of open files the process is in, found by asking for one more
+// (iconv_open says only EINVAL when it cannot open its modules); 0 for none.
+int FileShortage() {
+  const int probe = dup(STDIN_FILENO);
+  if (probe >= 0)
+    close(probe);
+  return probe < 0 && IsShortage(errno) ? errno : 0;
+}
+
 // Text comes from libmdb in UTF-8 whatever MDBICONV says, and Jet 3 files are
 // read in code page 1252 whatever MDB_JET3_CHARSET or the file's header says.
 // Jet 4 text is UTF-16, so that a character beyond the BMP is one character.
-void ReadTextAsUtf8(MdbHandle *mdb) {
+// Converters that every system has: one missing is the system's fault.
+void ReadTextAsUtf8(MdbHandle *mdb, const std::string &fileName) {
   mdb_iconv_close(mdb);
   const char *stored = IS_JET3(mdb) ? "WINDOWS-1252" : "UTF-16LE";
+  const iconv_t failed = reinterpret_cast<iconv_t>(-1);
   mdb->iconv_in = iconv_open("UTF-8", stored);
-  mdb->iconv_out = iconv_open(stored, "UTF-8");
+  mdb->iconv_out = mdb->iconv_in == failed ? failed : iconv_open(stored, "UTF-8");
+  if (mdb->iconv_out != failed)
+    return;
+  if (const int shortage = FileShortage())
+    throw EDatabaseError(Short(fileName, shortage));
+  throw EDatabaseError("Die Datei " + Quoted(fileName) + " kann nicht gelesen werden: das System kann " + stored +
+                       " nicht in UTF-8 umwandeln.");
 }
 
-Handle CloneHandle(MdbHandle *mdb) {
+Handle CloneHandle(MdbHandle *mdb, const std::string &fileName) {
   Handle clone(mdb_clone_handle(mdb));
-  ReadTextAsUtf8(clone.get());
+  ReadTextAsUtf8(clone.get(), fileName);
   return clone;
 }
 
@@ -309,6 +337,16 @@ public:
 
   int RowsRead() const { return FRowsRead; }
 
+  // Two of the table's data pages alike byte for byte: the earlier, the later.
+  // Jet writes each row once, so one page was written over the other (a copy
+  // or disk fault that repeats a block): the rows of one come twice, those of
+  // the other are lost, and the count may even match.
+  struct TRepeatedPage {
+    std::uint32_t First;
+    std::uint32_t Again;
+  };
+  const std::optional<TRepeatedPage> &RepeatedPage() const { return FRepeated; }
+
   // Whether the row loaded last stores a value for `column`, an empty text
   // included. libmdb gives a NULL and an empty text alike (no place, no
   // length); the row's null bitmap, at its end, tells them apart: a column's
@@ -359,9 +397,25 @@ private:
       FPage = static_cast<std::uint32_t>(next);
       FRow = 0;
       FRows = ReadPage(FPage) ? static_cast<unsigned>(mdb_get_int16(FMdb->pg_buf, FMdb->fmt->row_count_offset)) : 0;
-      if (FRows > 0)
+      if (FRows > 0) {
+        NoteContent();
         return true;
+      }
     }
+  }
+
+  // Remembers the page in the buffer by its content; a page met before with
+  // the same hash is read again and compared, so that only a whole page alike
+  // counts, never a hash alike.
+  void NoteContent() {
+    const std::size_t size = static_cast<std::size_t>(FMdb->fmt->pg_size);
+    const std::string_view bytes(reinterpret_cast<const char *>(FMdb->pg_buf), size);
+    const auto [seen, isNew] = FPagesByContent.try_emplace(std::hash<std::string_view>{}(bytes), FPage);
+    if (isNew || FRepeated)
+      return;
+    if (mdb_read_alt_pg(FMdb, seen->second) == FMdb->fmt->pg_size &&
+        std::memcmp(FMdb->alt_pg_buf, bytes.data(), size) == 0)
+      FRepeated = TRepeatedPage{seen->second, FPage};
   }
 
   // Follows the pointer at `start` of the current page to the row's new
@@ -393,13 +447,16 @@ private:
   unsigned FRows = 0;
   unsigned FLoadedRow = 0; // its slot on the page in libmdb's buffer
   int FRowsRead = 0;
+  std::unordered_map<std::size_t, std::uint32_t> FPagesByContent; // a hash of each page with rows: its number
+  std::optional<TRepeatedPage> FRepeated;
 };
 
-// Whether a scan that has ended read every row the table's definition counts.
-// A page that cannot be read or a moved row that is not found shows here; a
+// Whether a scan that has ended read each row the table's definition counts,
+// once. A page that cannot be read or a moved row that is not found shows
+// here as fewer rows, a page read twice as more or as a repeated page; a
 // damaged usage map that names pages beyond the file, but loses no row, not.
 bool Complete(const TTableScan &scan, const MdbTableDef *table) {
-  return static_cast<long long>(scan.RowsRead()) >= static_cast<long long>(table->num_rows);
+  return static_cast<long long>(scan.RowsRead()) == static_cast<long long>(table->num_rows) && !scan.RepeatedPage();
 }
 
 // mdb_read_catalog without the objects' property blobs (MSysObjects.LvProp):
@@ -597,10 +654,13 @@ TMdbDatabase::TMdbDatabase(const fs::path &fileName) : d(std::make_unique<Impl>(
   d->fileName = narrowName;
   d->fileSize = static_cast<std::size_t>(status.st_size);
 
+  errno = 0;
   d->mdb.reset(mdb_open(narrowName.c_str(), MDB_NOFLAGS));
+  if (!d->mdb && IsShortage(errno))
+    throw EDatabaseError(Short(narrowName, errno));
   if (!d->mdb)
     throw EDatabaseError("Nicht erkanntes Datenbankformat " + Quoted(narrowName) + ".");
-  ReadTextAsUtf8(d->mdb.get());
+  ReadTextAsUtf8(d->mdb.get(), narrowName);
   // Access writes whole pages; a file cut short would lose rows without a word,
   // as libmdb takes a page it cannot read for an empty one.
   if (d->fileSize % static_cast<std::size_t>(d->mdb->fmt->pg_size) != 0)
@@ -640,7 +700,7 @@ std::unique_ptr<TMdbRows> TMdbDatabase::OpenRows(std::string_view tableName) con
   }
 
   auto rows = std::make_unique<TMdbRows::Impl>();
-  rows->mdb = CloneHandle(d->mdb.get());
+  rows->mdb = CloneHandle(d->mdb.get(), d->fileName);
   rows->fileSize = d->fileSize;
   MdbCatalogEntry *const entry = EntryAt(rows->mdb.get(), index); // the clone keeps the catalog's order
   rows->damaged = Damaged(entry->object_name, d->fileName);
@@ -710,10 +770,14 @@ bool TMdbRows::Next() {
     return d->view->Next();
   if (d->scan->Next())
     return true;
-  if (!Complete(*d->scan, d->source))
-    throw EDatabaseError(d->incomplete + std::to_string(d->source->num_rows) + " Zeilen erwartet, " +
-                         std::to_string(d->scan->RowsRead()) + " gelesen. Die Datei ist vermutlich beschädigt.");
-  return false;
+  if (Complete(*d->scan, d->source))
+    return false;
+  if (const auto &repeated = d->scan->RepeatedPage())
+    throw EDatabaseError(d->incomplete + "die Datenseite " + std::to_string(repeated->Again) +
+                         " wiederholt die Seite " + std::to_string(repeated->First) +
+                         " Byte für Byte, ihre Zeilen wurden zweimal gelesen. Die Datei ist vermutlich beschädigt.");
+  throw EDatabaseError(d->incomplete + std::to_string(d->source->num_rows) + " Zeilen erwartet, " +
+                       std::to_string(d->scan->RowsRead()) + " gelesen. Die Datei ist vermutlich beschädigt.");
 }
 
 // A value with bytes is never NULL; a Yes/No column keeps its value in the

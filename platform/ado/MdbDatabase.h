@@ -67,9 +67,10 @@ public:
   int RowCount() const;
 
   // Moves to the next row (the first one on the first call), in Access's
-  // order; false past the last. A table whose definition counts more rows
-  // than could be read raises, past the last row read, EDatabaseError naming
-  // the table, the file and both counts.
+  // order; false past the last. A table whose definition counts other rows
+  // than were read raises, past the last row read, EDatabaseError naming the
+  // table, the file and both counts; one with two data pages alike byte for
+  // byte (one written over the other) names the table, the file and the pages.
   bool Next();
 
   // The value of a column of the current row as Windows-1252 text (see DB.h).

@@ -30,7 +30,8 @@ constexpr std::size_t kBlock = 64 * 1024;
 // how abort() ends a program on Windows.
 constexpr int kParentGone = 1;
 constexpr int kFailed = 2;
-constexpr int kOutOfMemory = 4;
+constexpr int kOutOfMemory = 4;       // within its allowance: the file's doing
+constexpr int kOutOfSystemMemory = 5; // under a lower limit of the system's
 
 // The reader's end of the pipe, under this number in the reader.
 constexpr int kReaderDescriptor = 3;
@@ -120,13 +121,15 @@ void TReaderChannel::Flush() {
 
 // Arguments: the memory allowance in bytes, the caller's process id, then the job's.
 int RunReader(int argc, char **argv, const TReaderJob &job) {
+  UseUsersLanguageForErrorTexts(); // its errors reach the user as they stand
   const std::vector<std::string> all = ProgramArguments(argc, argv);
   const std::vector<std::string> arguments(all.begin() + std::min<std::size_t>(all.size(), 3), all.end());
   const std::optional<std::size_t> allowance = all.size() >= 3 ? NumberIn<std::size_t>(all[1]) : std::nullopt;
   const std::optional<long long> parent = all.size() >= 3 ? NumberIn<long long>(all[2]) : std::nullopt;
   if (!allowance || !parent)
     return kFailed;
-  if (!ConfineReader(*allowance, *parent))
+  const TConfinement confinement = ConfineReader(*allowance, *parent);
+  if (confinement == TConfinement::CallerGone)
     return kParentGone;
   TReaderChannel channel(kReaderDescriptor);
   try {
@@ -134,7 +137,7 @@ int RunReader(int argc, char **argv, const TReaderJob &job) {
   } catch (const EDatabaseError &error) {
     channel.Fail(error.what());
   } catch (const std::bad_alloc &) {
-    return kOutOfMemory;
+    return confinement == TConfinement::SystemMemory ? kOutOfSystemMemory : kOutOfMemory;
   } catch (const std::exception &) {
     return kFailed;
   }
@@ -172,22 +175,27 @@ void TReaderProcess::Stop() {
   FPipe.reset();
 }
 
-void TReaderProcess::Stopped(const std::string &why) {
+void TReaderProcess::Stopped(const TEnding &ending) {
   Stop();
   FEnded = true;
-  FError = FSubject + " kann nicht gelesen werden: " + why + ". Die Datei ist vermutlich beschädigt.";
+  FError = FSubject + " kann nicht gelesen werden: " + ending.Why + "." +
+           (ending.FileSuspected ? " Die Datei ist vermutlich beschädigt." : "");
   throw EDatabaseError(FError);
 }
 
-// How the reader ended, once it has closed the pipe: empty for a clean end.
-std::string TReaderProcess::Ending() {
+// How the reader ended, once it has closed the pipe: no reason for a clean end.
+TReaderProcess::TEnding TReaderProcess::Ending() {
   const int status = FChild->Wait();
   if (!EndedNormally(status))
-    return "das Leseprogramm ist abgestürzt (" + CrashOf(status) + ")";
+    return {"das Leseprogramm ist abgestürzt (" + CrashOf(status) + ")"};
   if (ExitCodeOf(status) == kOutOfMemory)
-    return "dem Leseprogramm ging der Speicher aus";
+    return {"dem Leseprogramm ging der Speicher aus"};
+  if (ExitCodeOf(status) == kOutOfSystemMemory) // a shortage of the system's is not the file's fault
+    return {"der Arbeitsspeicher reicht nicht aus: das System gibt dem Leseprogramm weniger, als Tabulift ihm "
+            "zugesteht",
+            false};
   if (ExitCodeOf(status) != 0)
-    return "das Leseprogramm ist gescheitert (Exit-Status " + std::to_string(ExitCodeOf(status)) + ")";
+    return {"das Leseprogramm ist gescheitert (Exit-Status " + std::to_string(ExitCodeOf(status)) + ")"};
   return {};
 }
 
@@ -208,9 +216,9 @@ bool TReaderProcess::Fill() {
   std::optional<std::size_t> got;
   while (!(got = FPipe->Read(FBuffer.data() + FEnd, kBlock, look))) {
     if (FChild->CpuTime() - FCpuAtProgress >= FLimits.Cpu)
-      Stopped("das Leseprogramm hat " + Duration(FLimits.Cpu) + " Rechenzeit verbraucht, ohne voranzukommen");
+      Stopped({"das Leseprogramm hat " + Duration(FLimits.Cpu) + " Rechenzeit verbraucht, ohne voranzukommen"});
     if (std::chrono::steady_clock::now() - FTimeOfProgress >= FLimits.Wait)
-      Stopped("das Leseprogramm hat " + Duration(FLimits.Wait) + " lang nichts geliefert");
+      Stopped({"das Leseprogramm hat " + Duration(FLimits.Wait) + " lang nichts geliefert"});
   }
   if (*got > 0) {
     FEnd += *got;
@@ -262,9 +270,11 @@ bool TReaderProcess::Receive(TReaderMessage &message) {
     }
     if (!Fill()) {
       const bool cut = FBegin < FEnd; // a frame begun and never finished
-      std::string ending = Ending();
-      if (!ending.empty() || cut)
-        Stopped(ending.empty() ? "das Leseprogramm endete mitten in einer Nachricht" : ending);
+      const TEnding ending = Ending();
+      if (!ending.Why.empty())
+        Stopped(ending);
+      if (cut)
+        Stopped({"das Leseprogramm endete mitten in einer Nachricht"});
       Stop();
       FEnded = true;
       return false;

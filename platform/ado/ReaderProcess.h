@@ -58,11 +58,17 @@ public:
   bool Receive(TReaderMessage &message);
 
 private:
+  // Why a reader ended before its job was done, and whether that points to the file.
+  struct TEnding {
+    std::string Why;
+    bool FileSuspected = true;
+  };
+
   bool Fill();
   std::optional<std::string_view> TakeFrame(char &kind);
-  std::string Ending();
+  TEnding Ending();
   void Stop();
-  [[noreturn]] void Stopped(const std::string &why);
+  [[noreturn]] void Stopped(const TEnding &ending);
 
   std::string FSubject;
   TReaderLimits FLimits;

@@ -34,15 +34,24 @@ std::size_t AddressSpaceInUse() {
 
 // No core files of a crashing reader, and a cap on its memory, so that a loop
 // that allocates ends in a crash rather than in a machine that swaps. Address
-// sanitizer reserves terabytes up front; under it there is no cap.
-void LimitResources([[maybe_unused]] std::size_t memoryAllowance) {
+// sanitizer reserves terabytes up front; under it there is no cap. A limit
+// set from outside (ulimit -v) that is lower stays, and is told.
+TConfinement LimitResources([[maybe_unused]] std::size_t memoryAllowance) {
   const rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
 #ifndef TABULIFT_ASAN
   const rlim_t memory = AddressSpaceInUse() + memoryAllowance;
-  const rlimit limit{memory, memory};
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < memory) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_AS, &limit);
+    return TConfinement::SystemMemory;
+  }
+  limit = {memory, memory};
   setrlimit(RLIMIT_AS, &limit);
 #endif
+  return TConfinement::Allowance;
 }
 
 } // namespace
@@ -82,15 +91,14 @@ std::optional<std::size_t> TReaderPipe::Read(char *into, std::size_t size, std::
   return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
-bool ConfineReader(std::size_t memoryAllowance, long long callerId) {
+TConfinement ConfineReader(std::size_t memoryAllowance, long long callerId) {
   // Ends with the caller, even in one of libmdb's loops, and only then or
   // when the caller stops it: a terminal's Ctrl-C reaches the whole process
   // group, and the caller, which gets it too, still takes the rows it needs.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != callerId)
-    return false;
+    return TConfinement::CallerGone;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
     std::signal(signal, SIG_IGN);
-  LimitResources(memoryAllowance);
-  return true;
+  return LimitResources(memoryAllowance);
 }

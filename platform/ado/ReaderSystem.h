@@ -32,8 +32,13 @@ private:
   TPending *FPending = nullptr;
 };
 
+enum class TConfinement {
+  CallerGone,   // the caller is already gone
+  Allowance,    // its memory is capped at the allowance
+  SystemMemory, // the system gives it less than the allowance (a limit set from outside)
+};
+
 // In the reader, first thing: it ends with its caller (`callerId`), a
 // terminal's Ctrl-C does not stop it (the caller decides), it leaves no core
 // file, and it may allocate `memoryAllowance` bytes beyond what it uses now.
-// False when the caller is already gone.
-bool ConfineReader(std::size_t memoryAllowance, long long callerId);
+TConfinement ConfineReader(std::size_t memoryAllowance, long long callerId);
