@@ -162,6 +162,9 @@ const AnswerCase kAnswers[] = {
     {"Escape", [](QWidget *box, const QuestionCase &) { QTest::keyClick(box, Qt::Key_Escape); }, false},
     {"Enter", [](QWidget *box, const QuestionCase &) { QTest::keyClick(box, Qt::Key_Return); }, false}};
 
+void PrintTo(const QuestionCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const AnswerCase &c, std::ostream *out) { *out << c.name; }
+
 class Questions : public testing::TestWithParam<std::tuple<QuestionCase, AnswerCase>> {};
 
 TEST_P(Questions, AgreeOnlyToTheirYes) {

@@ -21,8 +21,8 @@ public:
     EXPECT_EQ(mkfifo(FFile.c_str(), 0600), 0);
   }
   ~StalledDisk() {
-    if (!FReleased) // a reader may still be on its way
-      QTest::qWaitFor([this] { return ReleaseWaitingReader(); }, 10000);
+    if (!FReleased) // a reader may still be on its way; none at all is fine too
+      static_cast<void>(QTest::qWaitFor([this] { return ReleaseWaitingReader(); }, 10000));
   }
 
   // Lets a reader that waits go on, to read an empty file and fail; false
