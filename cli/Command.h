@@ -20,7 +20,7 @@ public:
 protected:
   TCommand(CLI::App &app, const std::string &name, const std::string &description)
       : FSubcommand(app.add_subcommand(name, description)) {}
-  CLI::App &Subcommand() const { return *FSubcommand; }
+  CLI::App &Subcommand() { return *FSubcommand; }
 
 private:
   CLI::App *FSubcommand; // owned by the parser

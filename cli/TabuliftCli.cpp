@@ -56,8 +56,10 @@ int main(int argc, char **argv) {
     return app.exit(error) == 0 ? 0 : kUsageError; // help goes to stdout, a usage error to stderr
   }
 
+  // The parser has made sure that exactly one was chosen.
+  TCommand *chosen = *std::find_if(commands.begin(), commands.end(), [](const TCommand *c) { return c->Chosen(); });
   try {
-    return (*std::find_if(commands.begin(), commands.end(), [](const TCommand *c) { return c->Chosen(); }))->Run();
+    return chosen->Run();
   } catch (const std::exception &error) {
     std::fflush(stdout);
     std::fprintf(stderr, "tabulift-cli: %s\n", error.what());

@@ -47,7 +47,7 @@ void SetSongField(TSimpleSNG &song, TSongField field, std::string_view value) {
   if (field == sfText)
     song.SetText(value);
   else if (field == sfKey)
-    song.SetKey(value); // stores under the table's "#Key" once normalised
+    song.SetKey(value); // normalised, into the row's "#Key" (test_song_fields holds the two together)
   else
     song.SetValue(kSongFields[field].HeaderName, value);
 }
