@@ -32,11 +32,14 @@ TConvertCommand::TConvertCommand(CLI::App &app)
   CLI::App &convert = Subcommand();
   FArguments.AddTo(convert);
   // An empty TARGETDIR would convert nothing and still succeed.
-  convert.add_option("TARGETDIR", FTargetDirectory, "Das Zielverzeichnis; wird angelegt")->required()->check(NonEmpty());
+  convert.add_option("TARGETDIR", FTargetDirectory, "Das Zielverzeichnis; wird angelegt")
+      ->required()
+      ->check(NonEmpty());
   convert
       .add_option("--map", FMappings,
                   "Füllt das Liedfeld FIELD aus der Spalte COLUMN; ein leeres COLUMN lässt es leer.\n"
-                  "Mehrfach möglich, gilt nach der Vorbelegung. FIELD: " + SongFieldNameList())
+                  "Mehrfach möglich, gilt nach der Vorbelegung. FIELD: " +
+                      SongFieldNameList())
       ->type_name("FIELD=COLUMN")
       ->allow_extra_args(false)
       ->check(Accepting([](const std::string &argument) { return ParseColumnMapping(argument).has_value(); },

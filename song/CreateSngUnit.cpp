@@ -16,7 +16,8 @@ namespace {
 constexpr std::string_view kTitle = "#Title";
 constexpr std::string_view kTitel = "#Titel";
 constexpr std::string_view kUnnamed = "Unbenannt";
-constexpr std::size_t kUsualHeaderEntries = 16; // a converted song's fields and its editor, with room to spare
+// A converted song's fields and its editor, with room to spare.
+constexpr std::size_t kUsualHeaderEntries = 16;
 constexpr std::size_t kHeaderRoom = 512; // bytes for the entries that usually follow the text
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
