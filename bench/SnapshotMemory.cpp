@@ -47,11 +47,11 @@ int KeepSnapshot(const fs::path &database, const std::string &table, long rows) 
     std::printf("%lld\n", bytes);
     return 0;
   }
-  std::unique_ptr<TIsolatedRows> reader = connection.Database().OpenRows(table);
+  std::unique_ptr<TIsolatedRows> reader = connection.OpenRows(table);
   TCellSnapshot snapshot(reader->Columns().size(), kShownBytes, static_cast<std::size_t>(rows));
   for (long row = 0; row < rows; ++row) {
     if (!reader->Next()) {
-      reader = connection.Database().OpenRows(table);
+      reader = connection.OpenRows(table);
       if (!reader->Next())
         throw std::runtime_error("the table has no rows");
     }

@@ -30,7 +30,9 @@ void ReadEverything(const std::string &fileName) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  // libmdb reads files only; a memory file spares the disk.
+  // TMdbDatabase opens a file by its name, with its own checks of the file
+  // before libmdb's; libmdb's mdb_open_buffer would pass them by, and they
+  // are part of what is fuzzed. A memory file spares the disk.
   const int file = memfd_create("fuzz.mdb", 0);
   if (file < 0 || write(file, data, size) != static_cast<ssize_t>(size))
     __builtin_trap();

@@ -2,23 +2,6 @@
 #include "import/ColumnPresets.h"
 
 #include <algorithm>
-#include <utility>
-
-namespace {
-
-// Of the fragments of one chooser the first that any column contains decides.
-constexpr std::pair<TSongField, std::string_view> kFragments[] = {
-    {sfTitle, "TITLE"},       {sfTitle, "TITEL"},         {sfOTitle, "ORIG"},
-    {sfAuthor, "TEXT"},       {sfAuthor, "AUTHOR"},       {sfMelody, "MUSIK"},
-    {sfMelody, "MUSIC"},      {sfMelody, "MELODIE"},      {sfTranslation, "ÜBER"},
-    {sfTranslation, "TRANS"}, {sfNatCopyright, "NAT"},    {sfNatCopyright, "RECHT_D"},
-    {sfCopyright, "COPYR"},   {sfCopyright, "VERLAG"},    {sfKeywords, "STICH"},
-    {sfKeywords, "KEYW"},     {sfKey, "TON"},             {sfKey, "DUR"},
-    {sfBible, "BIB"},         {sfSongBook, "BOOK"},       {sfSongBook, "BUCH"},
-    {sfCCLI, "CCLI"},         {sfQuickFind, "QUICK"},     {sfQuickFind, "ID"},
-};
-
-} // namespace
 
 TColumnChooser ColumnChooserFor(const std::vector<TField> &fields) {
   TColumnChooser chooser;
@@ -54,8 +37,10 @@ void AutoMapColumns(TColumnChoosers &choosers, const std::vector<TField> &fields
     }
   // The song's whole text in a header entry ("TEXT" finds "Liedtext" for the
   // author) would repeat the song in its header.
-  for (const auto &[field, fragment] : kFragments)
-    PresetChooser(choosers[field], fragment, songText);
+  for (const TSongFieldInfo &field : SongFields())
+    for (const std::string_view fragment : field.PresetFragments)
+      if (!fragment.empty())
+        PresetChooser(choosers[field.Field], fragment, songText);
 }
 
 TColumnChoosers PresetColumnChoosers(const std::vector<TField> &fields) {

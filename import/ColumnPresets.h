@@ -31,7 +31,7 @@ int FindItemContaining(std::string_view fragment, const std::vector<Utf8String> 
 void PresetChooser(TColumnChooser &chooser, std::string_view fragment, std::string_view excluded = {});
 
 // Presets the song text chooser with the first memo field, then thirteen
-// choosers from fragments of the column names, tried in a fixed order; none
+// choosers from the fragments of column names their song fields list; none
 // of them takes the song text's column.
 void AutoMapColumns(TColumnChoosers &choosers, const std::vector<TField> &fields);
 

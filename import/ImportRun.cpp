@@ -10,6 +10,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The program that made the file, in every song's header.
+constexpr std::string_view kEditorEntry = "#Editor";
 constexpr std::string_view kEditor = "Tabulift 1.0";
 
 // Each chooser's column as a field position, -1 for an unmapped one; looked up
@@ -48,8 +50,8 @@ void WriteSongs(const fs::path &targetDirectory, const TColumnChoices &columns, 
     TSimpleSNG song(encoding);
     for (const TSongFieldInfo &field : SongFields())
       if (positions[field.Field] != -1)
-        (song.*field.Setter)(table.AsString(positions[field.Field]));
-    song.SetEditor(kEditor);
+        SetSongField(song, field.Field, table.AsString(positions[field.Field]));
+    song.SetValue(kEditorEntry, kEditor);
     song.CleanUpText();
 
     const TSongFileBytes file = song.Encoded();

@@ -16,7 +16,8 @@ namespace {
 constexpr std::string_view kTitle = "#Title";
 constexpr std::string_view kTitel = "#Titel";
 constexpr std::string_view kUnnamed = "Unbenannt";
-constexpr std::size_t kHeaderSetters = 14;
+// A converted song's fields and its editor, with room to spare.
+constexpr std::size_t kUsualHeaderEntries = 16;
 constexpr std::size_t kHeaderRoom = 512; // bytes for the entries that usually follow the text
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -139,7 +140,7 @@ Utf8String TSimpleSNG::GetValue(std::string_view name) const {
 
 void TSimpleSNG::SetValue(std::string_view name, std::string_view value) {
   if (FHeader.empty())
-    FHeader.reserve(kHeaderSetters); // room for every setter's entry at once
+    FHeader.reserve(kUsualHeaderEntries); // allocated once for the whole header
   const std::size_t index = EntryIndex(name);
   if (value.empty()) {
     if (index < FHeader.size())

@@ -50,23 +50,15 @@ public:
   // Adds one text line as it is, whatever bytes it holds.
   void AddLine(std::string_view line);
 
+  // The value of the entry called `name` (in any letter case); empty when none is.
   Utf8String GetValue(std::string_view name) const;
+  // Sets that entry's value in its place, or adds the entry at the end; an
+  // empty value removes it. A song's fields are entries: "#Title", "#(c)" ...
   void SetValue(std::string_view name, std::string_view value);
 
-  void SetTitle(std::string_view value) { SetValue("#Title", value); }
-  void SetOTitle(std::string_view value) { SetValue("#OTitle", value); }
-  void SetAuthor(std::string_view value) { SetValue("#Author", value); }
-  void SetMelody(std::string_view value) { SetValue("#Melody", value); }
-  void SetTranslation(std::string_view value) { SetValue("#Translation", value); }
-  void SetNatCopyright(std::string_view value) { SetValue("#NatCopyright", value); }
-  void SetCopyright(std::string_view value) { SetValue("#(c)", value); }
-  void SetKeywords(std::string_view value) { SetValue("#Keywords", value); }
+  // The "#Key" entry: the musical key normalised to its short English form
+  // ("fis-moll" as "F#m").
   void SetKey(std::string_view key);
-  void SetBible(std::string_view value) { SetValue("#Bible", value); }
-  void SetSongBook(std::string_view value) { SetValue("#SongBook", value); }
-  void SetCCLI(std::string_view value) { SetValue("#CCLI", value); }
-  void SetQuickFind(std::string_view value) { SetValue("#QuickFind", value); }
-  void SetEditor(std::string_view value) { SetValue("#Editor", value); }
 
   // The title, moving a "#Titel" entry to "#Title" when there is no "#Title".
   Utf8String GetTitle();

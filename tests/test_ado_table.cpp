@@ -436,6 +436,24 @@ TEST(ADOConnection, WithoutADataSourceItCannotOpen) {
   TADOConnection connection;
   EXPECT_EQ(ErrorOf([&] { connection.Open(); }),
             "Die Verbindungszeichenfolge nennt keine Datenbankdatei (\"Data Source=\").");
+  TADOTable table; // nor can a table on it, though it opens without the connection
+  table.SetConnection(&connection);
+  table.SetTableName("Lieder");
+  EXPECT_EQ(ErrorOf([&] { table.Open(); }),
+            "Die Verbindungszeichenfolge nennt keine Datenbankdatei (\"Data Source=\").");
+}
+
+// A table reads its rows without the list of tables, which only a caller
+// that shows the list needs: the connection stays unopened.
+TEST(ADOConnection, ATableOpensWithoutListingTheTables) {
+  TADOConnection connection;
+  connection.SetDatabaseFile(kFixtures / "lieder.mdb");
+  TADOTable table;
+  table.SetConnection(&connection);
+  table.SetTableName("Lieder");
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 12);
+  EXPECT_FALSE(connection.Connected());
 }
 
 // With a cell limit, the static cursor keeps what a grid shows of each value;

@@ -300,3 +300,42 @@ TEST(CommandLine, ADatabaseWhoseNameHoldsASemicolonOpens) {
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(FileNames(dir.path() / "songs").size(), 10u);
 }
+
+// The reader program is looked for beside the running program: a copy of
+// tabulift-cli beside a stand-in reader that notes each job and hands it on
+// to the real one shows which readers a command starts. Only `tables` reads
+// the list of tables; a table's commands start the reader of its rows alone.
+struct ReaderStartCase {
+  const char *name;
+  std::vector<std::string> arguments; // "{db}" is lieder.mdb, "{dir}" a fresh directory
+  std::string jobs;                   // one line per reader started, its job
+};
+
+void PrintTo(const ReaderStartCase &c, std::ostream *out) { *out << c.name; }
+
+class ReaderStarts : public testing::TestWithParam<ReaderStartCase> {};
+
+TEST_P(ReaderStarts, OnlyForWhatTheCommandReads) {
+  TempDir dir;
+  const fs::path cli = dir.path() / "tabulift-cli", jobs = dir.path() / "jobs";
+  fs::copy_file(TABULIFT_CLI, cli);
+  const fs::path reader = fs::path(TABULIFT_CLI).parent_path() / "tabulift-reader";
+  // The reader's arguments: its memory allowance, the caller's process id, then the job.
+  std::ofstream(dir.path() / "tabulift-reader")
+      << "#!/bin/sh\necho \"$3\" >> '" << jobs.string() << "'\nexec '" << reader.string() << "' \"$@\"\n";
+  fs::permissions(dir.path() / "tabulift-reader", fs::perms::owner_all);
+
+  std::vector<std::string> arguments = GetParam().arguments;
+  for (std::string &argument : arguments)
+    argument = argument == "{db}" ? kDatabase : argument == "{dir}" ? (dir.path() / "songs").string() : argument;
+  // The launcher runs the copy in place of the built program it is handed.
+  const TCliRun run = RunCli(arguments, {"/bin/sh", "-c", "shift; exec \"$0\" \"$@\"", cli.string()});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(ReadBytes(jobs), GetParam().jobs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderStarts, testing::Values(
+  ReaderStartCase{"Tables", {"tables", "{db}"}, "tables\n"},
+  ReaderStartCase{"Columns", {"columns", "{db}", "Lieder"}, "rows\n"},
+  ReaderStartCase{"Rows", {"rows", "{db}", "Lieder"}, "rows\n"},
+  ReaderStartCase{"Convert", {"convert", "{db}", "Lieder", "{dir}"}, "rows\n"}));

@@ -31,29 +31,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FetchTokenCases, testing::Values(
   FetchCase{"", '-', "", ""},
   FetchCase{"a--b", '-', "a", "-b"}));
 
-struct CutCase {
-  std::string input;
-  int index, count;
-  std::string cut;
-  std::string rest;
-};
-
-class CutStringCases : public testing::TestWithParam<CutCase> {};
-
-TEST_P(CutStringCases, RemovesTheCutRun) {
-  std::string s = GetParam().input;
-  EXPECT_EQ(CutString(s, GetParam().index, GetParam().count), GetParam().cut);
-  EXPECT_EQ(s, GetParam().rest);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, CutStringCases, testing::Values(
-  CutCase{"abcdef", 1, 2, "ab", "cdef"},
-  CutCase{"abcdef", 3, 2, "cd", "abef"},
-  CutCase{"abcdef", 5, 10, "ef", "abcd"},  // cut short at the end
-  CutCase{"abcdef", 7, 1, "", "abcdef"},   // behind the last character
-  CutCase{"abcdef", 2, 0, "", "abcdef"},
-  CutCase{"abcdef", 2, -1, "", "abcdef"}));
-
 class DocumentsFolder : public testing::Test {
 protected:
   void SetUp() override {

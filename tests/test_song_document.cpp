@@ -15,12 +15,12 @@ using Lines = std::vector<std::string_view>;
 TEST(SongDocument, WritesTheImportRunsExampleByteForByte) {
   TempDir dir;
   TSimpleSNG song;
-  song.SetTitle("Example Song");
-  song.SetAuthor("Example Author");
+  song.SetValue("#Title", "Example Song");
+  song.SetValue("#Author", "Example Author");
   song.SetKey("G-Dur");
   song.SetText("[Verse 1]\r\nFirst line of the first verse\r\nSecond line of the first verse\r\n"
                "\r\n[Chorus]\r\nFirst line of the chorus\r\n");
-  song.SetEditor("Tabulift 1.0");
+  song.SetValue("#Editor", "Tabulift 1.0");
   song.CleanUpText();
   const fs::path written = song.SaveToDirectory(dir.path()).File;
 
@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WholeTextAssignment, testing::Values(
 
 TEST(SongDocument, SetValueReplacesInPlaceAndDeletesOnEmpty) {
   TSimpleSNG song;
-  song.SetTitle("A");
-  song.SetAuthor("W");
+  song.SetValue("#Title", "A");
+  song.SetValue("#Author", "W");
   song.SetValue("#title", "B");
   EXPECT_EQ(song.Header(), (Lines{"#title=B", "#Author=W"}));
 
@@ -84,10 +84,10 @@ TEST(SongDocument, GetValueTakesEverythingAfterTheFirstEquals) {
 // lines stay as they are.
 TEST(SongDocument, HeaderValuesHoldNoControlCharacters) {
   TSimpleSNG song;
-  song.SetTitle("One\r\nTwo\rThree\nFour");
-  song.SetAuthor("x\n---\ny");
-  song.SetCopyright(std::string("Lobe\0den\0Herren", 15));
-  song.SetKeywords("a\x01" "b\x1F" "c\td\x7F" "e\x1B");
+  song.SetValue("#Title", "One\r\nTwo\rThree\nFour");
+  song.SetValue("#Author", "x\n---\ny");
+  song.SetValue("#(c)", std::string("Lobe\0den\0Herren", 15));
+  song.SetValue("#Keywords", "a\x01" "b\x1F" "c\td\x7F" "e\x1B");
   song.SetText(std::string("Zeile\0mit NUL", 13));
   song.AddLine("Zeile\x01mit\tSteuerzeichen");
   EXPECT_EQ(song.Header(), (Lines{"#Title=One Two Three Four", "#Author=x --- y", "#(c)=Lobe den Herren",
@@ -98,7 +98,7 @@ TEST(SongDocument, HeaderValuesHoldNoControlCharacters) {
 TEST(SongDocument, TitelMovesToTitleAtTheEndOfTheHeader) {
   TSimpleSNG song;
   song.SetValue("#Titel", "Alt");
-  song.SetAuthor("W");
+  song.SetValue("#Author", "W");
   EXPECT_EQ(song.GetTitle(), "Alt");
   EXPECT_EQ(song.Header(), (Lines{"#Author=W", "#Title=Alt"}));
 }
@@ -106,7 +106,7 @@ TEST(SongDocument, TitelMovesToTitleAtTheEndOfTheHeader) {
 TEST(SongDocument, TitleWinsOverTitel) {
   TSimpleSNG song;
   song.SetValue("#Titel", "Alt");
-  song.SetTitle("Neu");
+  song.SetValue("#Title", "Neu");
   EXPECT_EQ(song.GetTitle(), "Neu");
   EXPECT_EQ(song.Header(), (Lines{"#Titel=Alt", "#Title=Neu"}));
 }
@@ -130,7 +130,7 @@ class SongFileNames : public testing::TestWithParam<NameCase> {};
 TEST_P(SongFileNames, FollowTheTitleInTheSongsEncoding) {
   TempDir dir;
   TSimpleSNG song;
-  song.SetTitle(GetParam().title);
+  song.SetValue("#Title", GetParam().title);
   for (const std::string_view line : GetParam().lines)
     song.AddLine(line);
   const fs::path written = song.SaveToDirectory(dir.path()).File;
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SongFileNames, testing::Values(
 TEST(SongDocument, AChoiceOfEncodingAppliesToEverySong) {
   TempDir dir;
   TSimpleSNG russian(TSongEncoding::Windows1252);
-  russian.SetTitle("Господь");
+  russian.SetValue("#Title", "Господь");
   russian.SetKey("ля минор");
   russian.AddLine("Erste Zeile: Слава");
   const fs::path lossy = russian.SaveToDirectory(dir.path()).File;
@@ -186,7 +186,7 @@ TEST(SongDocument, AChoiceOfEncodingAppliesToEverySong) {
   EXPECT_EQ(ReadBytes(lossy), "#Title=???????\r\n#Key=?\r\n---\r\nErste Zeile: ?????\r\n");
 
   TSimpleSNG german(TSongEncoding::Utf8);
-  german.SetTitle("Café");
+  german.SetValue("#Title", "Café");
   german.AddLine("Ehre");
   const fs::path utf8 = german.SaveToDirectory(dir.path()).File;
   EXPECT_EQ(utf8.filename(), Utf8Path("Café.sng"));
@@ -216,7 +216,7 @@ TEST(SongDocument, ATenMegabyteTextConverts) {
   }
   ASSERT_GT(text.size(), 10'000'000u);
   TSimpleSNG song;
-  song.SetTitle("Lang");
+  song.SetValue("#Title", "Lang");
   song.SetText(text);
   song.CleanUpText();
   EXPECT_EQ(ReadBytes(song.SaveToDirectory(dir.path()).File), expected);
@@ -232,19 +232,19 @@ TEST(SongDocument, NoTitleMeansNoTitleLineInTheFile) {
 TEST(SongDocument, LongNamesAreCutAtACharacterBoundary) {
   TempDir dir;
   TSimpleSNG song;
-  song.SetTitle(std::string(239, 'a') + "üü"); // ü is two bytes
+  song.SetValue("#Title", std::string(239, 'a') + "üü"); // ü is two bytes
   song.AddLine("x");
   const fs::path written = song.SaveToDirectory(dir.path(), " (2)").File;
   EXPECT_EQ(written.filename(), std::string(236, 'a') + " (2).sng");
 
-  song.SetTitle(std::string(10000, 'b'));
+  song.SetValue("#Title", std::string(10000, 'b'));
   EXPECT_EQ(song.SaveToDirectory(dir.path()).File.filename(), std::string(240, 'b') + ".sng");
 }
 
 TEST(SongDocument, WithoutTextNoFileButTheDirectoryIsMade) {
   TempDir dir;
   TSimpleSNG song;
-  song.SetTitle("Nur Titel");
+  song.SetValue("#Title", "Nur Titel");
   const fs::path target = dir.path() / "a" / "b";
   EXPECT_EQ(song.SaveToDirectory(target).File, fs::path());
   EXPECT_TRUE(fs::is_directory(target));
@@ -254,7 +254,7 @@ TEST(SongDocument, WithoutTextNoFileButTheDirectoryIsMade) {
 TEST(SongDocument, WithTextTheMissingDirectoryIsMadeForTheFile) {
   TempDir dir;
   TSimpleSNG song;
-  song.SetTitle("Lied");
+  song.SetValue("#Title", "Lied");
   song.AddLine("x");
   const fs::path target = dir.path() / "a" / "b";
   EXPECT_EQ(ReadBytes(song.SaveToDirectory(target).File), "#Title=Lied\r\n---\r\nx\r\n");
@@ -265,7 +265,7 @@ TEST(SongDocument, TitelFallbackNamesTheFileAndMovesTheEntry) {
   TempDir dir;
   TSimpleSNG song;
   song.SetValue("#Titel", "Alt");
-  song.SetAuthor("W");
+  song.SetValue("#Author", "W");
   song.AddLine("x");
   EXPECT_EQ(ReadBytes(song.SaveToDirectory(dir.path()).File), "#Author=W\r\n#Title=Alt\r\n---\r\nx\r\n");
   EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"Alt.sng"});
@@ -291,7 +291,7 @@ TEST(SongDocument, EmptyDocumentWritesTheSeparatorOnly) {
 TEST(SongDocument, Windows1252SongsReachTheFileInWindows1252) {
   TempDir dir;
   TSimpleSNG song;
-  song.SetTitle("Preis – Dank €");
+  song.SetValue("#Title", "Preis – Dank €");
   song.AddLine("„Ehre“ … Café");
   song.AddLine("");
   song.SaveToFile(dir.path() / "x.sng");

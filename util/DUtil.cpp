@@ -14,15 +14,6 @@ fs::path GetSpecialFolderPath(int csidl) {
 
 fs::path GetMyDocumentsPath() { return GetSpecialFolderPath(CSIDL_PERSONAL); }
 
-std::string CutString(std::string &s, int index, int count) {
-  if (count <= 0 || index < 1 || static_cast<std::size_t>(index) > s.size())
-    return {};
-  const std::size_t start = static_cast<std::size_t>(index) - 1;
-  std::string cut = s.substr(start, static_cast<std::size_t>(count));
-  s.erase(start, cut.size());
-  return cut;
-}
-
 std::string FetchToken(std::string &s, char separator) {
   const std::size_t at = s.find(separator);
   if (at == std::string::npos) {

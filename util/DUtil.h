@@ -12,8 +12,5 @@ constexpr int CSIDL_PERSONAL = 5;
 std::filesystem::path GetSpecialFolderPath(int csidl);
 std::filesystem::path GetMyDocumentsPath();
 
-// Cuts Count characters from S starting at the 1-based Index and returns them.
-std::string CutString(std::string &s, int index, int count);
-
 // Returns the text before the first Separator and leaves S holding what follows it.
 std::string FetchToken(std::string &s, char separator);

@@ -20,11 +20,8 @@ void TADOConnection::SetDatabaseFile(const std::filesystem::path &fileName) {
 }
 
 void TADOConnection::Open() {
-  if (FDatabase)
-    return;
-  if (FFileName.empty())
-    throw EDatabaseError("Die Verbindungszeichenfolge nennt keine Datenbankdatei (\"Data Source=\").");
-  FDatabase = std::make_unique<TIsolatedDatabase>(FFileName);
+  if (!FDatabase)
+    FDatabase = std::make_unique<TIsolatedDatabase>(FileName());
 }
 
 void TADOConnection::Close() { FDatabase.reset(); }
@@ -34,6 +31,16 @@ void TADOConnection::GetTableNames(std::vector<Utf8String> &list) {
 }
 
 void TADOConnection::GetViewNames(std::vector<Utf8String> &list) { list = Database().ViewNames(); }
+
+std::unique_ptr<TIsolatedRows> TADOConnection::OpenRows(std::string_view tableName) const {
+  return std::make_unique<TIsolatedRows>(FileName(), tableName);
+}
+
+const std::filesystem::path &TADOConnection::FileName() const {
+  if (FFileName.empty())
+    throw EDatabaseError("Die Verbindungszeichenfolge nennt keine Datenbankdatei (\"Data Source=\").");
+  return FFileName;
+}
 
 const TIsolatedDatabase &TADOConnection::Database() {
   Open();

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// TADOConnection: the connection to one Access file, opened read-only when
-// first used; it lists the file's tables and views and opens them for TADOTable.
+// TADOConnection: the connection to one Access file, read-only. Opening it
+// reads the names of the file's tables and views, for a caller that lists
+// them; a TADOTable's rows open without that list, so reading one table
+// starts one reader process, not two.
 
 #include <filesystem>
 #include <memory>
@@ -40,10 +42,16 @@ public:
   // The same for the views alone, which a caller may want to tell apart.
   void GetViewNames(std::vector<Utf8String> &list);
 
+  // The rows of a table or view, from a reader of their own. Raises
+  // EDatabaseError naming the file, or the table when the file lacks it.
+  std::unique_ptr<TIsolatedRows> OpenRows(std::string_view tableName) const;
+
+private:
+  // The file the connection string names; raises EDatabaseError when it names none.
+  const std::filesystem::path &FileName() const;
   // The open file, opening the connection if closed.
   const TIsolatedDatabase &Database();
 
-private:
   std::string FConnectionString;
   std::filesystem::path FFileName;
   std::unique_ptr<TIsolatedDatabase> FDatabase;

@@ -51,7 +51,7 @@ std::unique_ptr<TIsolatedRows> TADOTable::OpenRows() {
     Fail("Missing Connection or ConnectionString");
   if (FTableName.empty())
     Fail("Missing TableName property");
-  return FConnection->Database().OpenRows(FTableName);
+  return FConnection->OpenRows(FTableName);
 }
 
 void TADOTable::Open() {

@@ -74,7 +74,7 @@ void RunReaderJob(TReaderChannel &channel, const std::vector<std::string> &argum
     throw std::invalid_argument("no such job");
 }
 
-TIsolatedDatabase::TIsolatedDatabase(const fs::path &fileName) : FFileName(fileName) {
+TIsolatedDatabase::TIsolatedDatabase(const fs::path &fileName) {
   TReaderProcess reader("Die Datei " + Quoted(Utf8Of(fileName)), {std::string(kTableNames), Utf8Of(fileName)},
                         LimitsFor(fileName));
   if (std::optional<TReaderMessage> names = reader.Receive())
@@ -86,10 +86,6 @@ TIsolatedDatabase::TIsolatedDatabase(const fs::path &fileName) : FFileName(fileN
 
 std::vector<Utf8String> TIsolatedDatabase::ViewNames() const {
   return {FTableNames.begin() + static_cast<std::ptrdiff_t>(FTableCount), FTableNames.end()};
-}
-
-std::unique_ptr<TIsolatedRows> TIsolatedDatabase::OpenRows(std::string_view tableName) const {
-  return std::make_unique<TIsolatedRows>(FFileName, tableName);
 }
 
 TIsolatedRows::TIsolatedRows(const fs::path &fileName, std::string_view tableName)

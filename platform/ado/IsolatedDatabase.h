@@ -3,9 +3,9 @@
 // The Access file read as TMdbDatabase reads it, but in reader processes
 // (ReaderProcess.h): libmdb crashes or loops forever on some damaged files,
 // and then only the reader goes, while the caller gets an EDatabaseError
-// naming the file. Opening lists the tables and views at once; each table
-// opened streams its rows from a reader of its own, so memory does not grow
-// with the table.
+// naming the file. TIsolatedDatabase lists the tables and views; a table's
+// TIsolatedRows, opened without that list, streams its rows from a reader of
+// its own, so memory does not grow with the table.
 //
 // A layer of its own because it holds both ends of the readers' jobs: what
 // the caller asks for here, and what tabulift-reader answers (RunReaderJob),
@@ -33,10 +33,8 @@ public:
   const std::vector<Utf8String> &TableNames() const { return FTableNames; }
   // The views (saved select queries) alone.
   std::vector<Utf8String> ViewNames() const;
-  std::unique_ptr<TIsolatedRows> OpenRows(std::string_view tableName) const;
 
 private:
-  std::filesystem::path FFileName;
   std::vector<Utf8String> FTableNames;
   std::size_t FTableCount = 0; // the names before it are tables
 };

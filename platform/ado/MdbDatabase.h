@@ -73,7 +73,7 @@ public:
   // byte (one written over the other) names the table, the file and the pages.
   bool Next();
 
-  // The value of a column of the current row as Windows-1252 text (see DB.h).
+  // The value of a column of the current row as UTF-8 text, in its kind's form (see DB.h).
   Utf8String Value(int column) const;
   bool IsNull(int column) const;
 
