@@ -49,16 +49,17 @@ public:
   const std::vector<TMdbColumn> &Columns() const { return FColumns; }
   int RowCount() const { return FRowCount; }
   bool Next();
-  const Utf8String &Value(int column) const { return FRow.at(CheckedColumn(column)); }
-  bool IsNull(int column) const { return FRow.back().at(CheckedColumn(column)) != 0; }
+  // A value of the current row; its text or bytes are valid until the next row.
+  const TFieldValue &Value(int column) const;
+  bool IsNull(int column) const { return Value(column).Kind == TFieldValue::TKind::Null; }
 
 private:
-  std::size_t CheckedColumn(int column) const;
-
+  std::string FSubject; // "Die Tabelle '<table>' in '<file>'", as errors begin
   TReaderProcess FReader;
   std::vector<TMdbColumn> FColumns;
   int FRowCount = -1;
-  TReaderMessage FRow; // the values, then one byte per value: 1 where it is NULL
+  TReaderMessage FRow;              // each value as it came through the pipe
+  std::vector<TFieldValue> FValues; // the same decoded, their bytes inside FRow
 };
 
 // The reader's side: does the job that `arguments` name, as TIsolatedDatabase

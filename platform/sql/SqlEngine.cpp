@@ -21,16 +21,16 @@ using Database = std::unique_ptr<sqlite3, DatabaseClose>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalize>;
 
 // The declared type gives SQLite's column its affinity; texts sort in Access's order.
-const char *Declared(TSqlType type) {
+const char *Declared(TFieldType type) {
   switch (type) {
-  case TSqlType::Boolean:
-  case TSqlType::Integer: return " INTEGER";
-  case TSqlType::Float:
-  case TSqlType::Currency:
-  case TSqlType::DateTime: return " REAL";
-  case TSqlType::Text:
-  case TSqlType::Memo:
-  case TSqlType::Guid: return " TEXT COLLATE ACCESS";
+  case TFieldType::ftBoolean:
+  case TFieldType::ftInteger: return " INTEGER";
+  case TFieldType::ftFloat:
+  case TFieldType::ftCurrency:
+  case TFieldType::ftDateTime: return " REAL";
+  case TFieldType::ftString:
+  case TFieldType::ftMemo:
+  case TFieldType::ftGuid: return " TEXT COLLATE ACCESS";
   default: return "";
   }
 }
