@@ -69,13 +69,16 @@ std::string NumberText(double number, TFieldType type) {
   }
 }
 
-std::string WholeText(long long number, TFieldType type) {
+void WholeText(long long number, TFieldType type, std::string &buffer) {
   switch (type) {
-  case TFieldType::ftBoolean: return number != 0 ? "True" : "False";
-  case TFieldType::ftDateTime: return DateTimeText(static_cast<double>(number));
-  case TFieldType::ftCurrency: return std::to_string(number) + ".0000";
-  default: return std::to_string(number);
+  case TFieldType::ftBoolean: buffer = number != 0 ? "True" : "False"; return;
+  case TFieldType::ftDateTime: buffer = DateTimeText(static_cast<double>(number)); return;
+  default: break;
   }
+  char digits[24]; // written in place: most columns that are no text are counters
+  buffer.assign(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+  if (type == TFieldType::ftCurrency)
+    buffer += ".0000";
 }
 
 std::string BinaryText(std::string_view bytes, TFieldType type) {
@@ -90,11 +93,11 @@ std::string BinaryText(std::string_view bytes, TFieldType type) {
 
 } // namespace
 
-std::string_view FieldText(const TFieldValue &value, TFieldType type, std::string &buffer) {
+std::string_view MadeText(const TFieldValue &value, TFieldType type, std::string &buffer) {
   switch (value.Kind) {
   case TFieldValue::TKind::Null: return {};
   case TFieldValue::TKind::Text: return value.Bytes;
-  case TFieldValue::TKind::Integer: buffer = WholeText(value.Integer, type); break;
+  case TFieldValue::TKind::Integer: WholeText(value.Integer, type, buffer); break;
   case TFieldValue::TKind::Currency: buffer = CurrencyText(value.Integer); break;
   case TFieldValue::TKind::Double: buffer = NumberText(value.Real, type); break;
   case TFieldValue::TKind::Date: buffer = DateTimeText(value.Real); break;

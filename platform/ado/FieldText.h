@@ -10,9 +10,14 @@
 #include "platform/ado/FieldValue.h"
 #include "util/FieldType.h"
 
+// The text of a value that is no text, made in `buffer`.
+std::string_view MadeText(const TFieldValue &value, TFieldType type, std::string &buffer);
+
 // The text of a value in a column of that kind: a text's own bytes, or the
 // text made in `buffer`. Valid as long as both are.
-std::string_view FieldText(const TFieldValue &value, TFieldType type, std::string &buffer);
+inline std::string_view FieldText(const TFieldValue &value, TFieldType type, std::string &buffer) {
+  return value.Kind == TFieldValue::TKind::Text ? value.Bytes : MadeText(value, type, buffer);
+}
 
 // The shortest decimal that reads back as the same number, "." as decimal point.
 std::string FloatText(float value);

@@ -158,7 +158,6 @@ TIsolatedRows::TIsolatedRows(const fs::path &fileName, std::string_view tableNam
   FRowCount = Number(header->front());
   for (std::size_t i = 1; i + 1 < header->size(); i += 2)
     FColumns.push_back({(*header)[i], static_cast<TFieldType>(Number((*header)[i + 1]))});
-  FValues.resize(FColumns.size());
 }
 
 bool TIsolatedRows::Next() {
@@ -166,17 +165,14 @@ bool TIsolatedRows::Next() {
     return false;
   if (FRow.size() != FColumns.size())
     throw EDatabaseError(CannotRead(FSubject, "eine Zeile kam ohne alle ihre Werte"));
-  for (std::size_t i = 0; i < FRow.size(); ++i) {
-    const std::optional<TFieldValue> value = Decoded(FRow[i]);
-    if (!value)
-      throw EDatabaseError(CannotRead(FSubject, "ein Wert kam unlesbar an"));
-    FValues[i] = *value;
-  }
   return true;
 }
 
-const TFieldValue &TIsolatedRows::Value(int column) const {
-  if (column < 0 || static_cast<std::size_t>(column) >= FValues.size())
+TFieldValue TIsolatedRows::Decode(int column) const {
+  if (static_cast<std::size_t>(column) >= FRow.size()) // a negative column too
     throw EDatabaseError(FSubject + " hat keine Spalte " + std::to_string(column) + ".");
-  return FValues[static_cast<std::size_t>(column)];
+  const std::optional<TFieldValue> value = Decoded(FRow[static_cast<std::size_t>(column)]);
+  if (!value)
+    throw EDatabaseError(CannotRead(FSubject, "ein Wert kam unlesbar an"));
+  return *value;
 }

@@ -50,16 +50,26 @@ public:
   int RowCount() const { return FRowCount; }
   bool Next();
   // A value of the current row; its text or bytes are valid until the next row.
-  const TFieldValue &Value(int column) const;
+  // Decoded when asked for (a run reads only the columns it converts); a
+  // text, the most of them, at once.
+  TFieldValue Value(int column) const {
+    if (static_cast<std::size_t>(column) < FRow.size()) {
+      const std::string_view encoded = FRow[static_cast<std::size_t>(column)];
+      if (!encoded.empty() && encoded.front() == static_cast<char>(TFieldValue::TKind::Text))
+        return TFieldValue::Text(encoded.substr(1));
+    }
+    return Decode(column);
+  }
   bool IsNull(int column) const { return Value(column).Kind == TFieldValue::TKind::Null; }
 
 private:
+  TFieldValue Decode(int column) const;
+
   std::string FSubject; // "Die Tabelle '<table>' in '<file>'", as errors begin
   TReaderProcess FReader;
   std::vector<TMdbColumn> FColumns;
   int FRowCount = -1;
-  TReaderMessage FRow;              // each value as it came through the pipe
-  std::vector<TFieldValue> FValues; // the same decoded, their bytes inside FRow
+  TReaderMessage FRow; // each value as it came through the pipe
 };
 
 // The reader's side: does the job that `arguments` name, as TIsolatedDatabase
