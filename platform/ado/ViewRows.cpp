@@ -21,13 +21,14 @@ double Shown(double number, TFieldType type) {
   return rounded;
 }
 
-// A table's value in the engine's terms. An amount becomes a Double, as
-// arithmetic on it in the engine is; a decimal (up to 28 digits) too.
+// A table's value in the engine's terms: an amount as its ten-thousandths
+// (TSqlColumn::TenThousandths); a decimal (up to 28 digits) as a Double, as
+// the engine computes with it.
 TSqlValue EngineValue(const TFieldValue &value, TFieldType type) {
   switch (value.Kind) {
   case TFieldValue::TKind::Null: return std::monostate{};
   case TFieldValue::TKind::Integer: return value.Integer;
-  case TFieldValue::TKind::Currency: return static_cast<double>(value.Integer) / 10000;
+  case TFieldValue::TKind::Currency: return value.Integer;
   case TFieldValue::TKind::Double:
   case TFieldValue::TKind::Date: return value.Real;
   case TFieldValue::TKind::Text:
@@ -48,7 +49,8 @@ class TTableReader final : public TSqlTableReader {
 public:
   explicit TTableReader(std::unique_ptr<TMdbRows> rows) : FRows(std::move(rows)) {
     for (const TMdbColumn &column : FRows->Columns()) // the engine computes with a decimal as with a Double
-      FColumns.push_back({column.Name, column.DataType == TFieldType::ftBCD ? TFieldType::ftFloat : column.DataType});
+      FColumns.push_back({column.Name, column.DataType == TFieldType::ftBCD ? TFieldType::ftFloat : column.DataType,
+                          column.DataType == TFieldType::ftCurrency});
   }
   const std::vector<TSqlColumn> &Columns() const override { return FColumns; }
   bool Next() override { return FRows->Next(); }
@@ -113,7 +115,8 @@ TFieldValue TViewRows::Value(int column) const {
   TSqlValue &value = FValues.at(static_cast<std::size_t>(column));
   value = FQuery->Value(column);
   if (const auto *integer = std::get_if<long long>(&value))
-    return TFieldValue::Whole(*integer);
+    return FQuery->Columns()[static_cast<std::size_t>(column)].TenThousandths ? TFieldValue::Currency(*integer)
+                                                                              : TFieldValue::Whole(*integer);
   if (const auto *real = std::get_if<double>(&value))
     return TFieldValue::Double(Shown(*real, FColumns[static_cast<std::size_t>(column)].DataType));
   if (const auto *text = std::get_if<std::string>(&value))

@@ -30,6 +30,9 @@ struct TEmitted {
   std::string Column; // for a plain column reference: the column's name...
   std::string Source; // ...and the name of the table or query it belongs to
   std::size_t SourceIndex = 0;
+  // For a plain reference to an exact amount: the reference itself, its
+  // ten-thousandths; Sql divides them for arithmetic and comparisons.
+  std::string Exact{};
 };
 
 // The type of arithmetic on two numbers, as Jet widens them.
@@ -201,7 +204,7 @@ public:
 
   TSqlTranslation Statement(const TSqlSelect &select) {
     TScope scope;
-    return SelectStatement(select, scope);
+    return SelectStatement(select, scope, true);
   }
 
 private:
@@ -245,7 +248,7 @@ private:
     case TSqlFrom::Kind::Subquery: {
       TScope inner;
       inner.Parent = scope.Parent;
-      const TSqlTranslation sub = SelectStatement(*from.Sub, inner);
+      const TSqlTranslation sub = SelectStatement(*from.Sub, inner, true);
       AddSource(scope, from.Alias, sub.Columns, nullptr);
       return "(" + sub.Sql + ") AS " + QuotedIdentifier(from.Alias);
     }
@@ -274,8 +277,11 @@ private:
     for (std::size_t i = 0; i < source.Columns.size(); ++i)
       if (SameName(source.Columns[i].Name, column)) {
         MarkUsed(source, i);
-        return TEmitted{QuotedIdentifier(source.Name) + "." + QuotedIdentifier(source.Columns[i].Name),
-                        source.Columns[i].Type, source.Columns[i].Name, source.Name, sourceIndex};
+        const std::string reference = QuotedIdentifier(source.Name) + "." + QuotedIdentifier(source.Columns[i].Name);
+        if (source.Columns[i].TenThousandths)
+          return TEmitted{"(" + reference + " / 10000.0)", source.Columns[i].Type, source.Columns[i].Name,
+                          source.Name, sourceIndex, reference};
+        return TEmitted{reference, source.Columns[i].Type, source.Columns[i].Name, source.Name, sourceIndex};
       }
     return std::nullopt;
   }
@@ -700,7 +706,11 @@ private:
            expr.Type == Kind::Boolean || expr.Type == Kind::Date;
   }
 
-  TSqlTranslation SelectStatement(const TSqlSelect &select, TScope &scope) {
+  // `exactAmounts`: an output column that is a plain exact amount gives its
+  // ten-thousandths (TSqlColumn::TenThousandths), for a statement whose rows
+  // are read or whose columns are referred to by name; a subquery used as a
+  // value gives the amount itself.
+  TSqlTranslation SelectStatement(const TSqlSelect &select, TScope &scope, bool exactAmounts = false) {
     const TAggregateBan statement(*this, nullptr);
     scope.Select = &select;
     std::string from;
@@ -744,9 +754,10 @@ private:
       const TOutput &output = outputs[i];
       // DISTINCT and GROUP BY compare texts in Access's order too.
       const bool collate = select.Distinct && !IsNumeric(output.Value);
-      items += (i ? ", " : "") + output.Value.Sql + (collate ? " COLLATE ACCESS" : "") + " AS " +
-               QuotedIdentifier(output.Name);
-      translation.Columns.push_back({output.Name, output.Value.Type});
+      const bool exact = exactAmounts && !output.Value.Exact.empty();
+      items += (i ? ", " : "") + (exact ? output.Value.Exact : output.Value.Sql) + (collate ? " COLLATE ACCESS" : "") +
+               " AS " + QuotedIdentifier(output.Name);
+      translation.Columns.push_back({output.Name, output.Value.Type, exact});
     }
     const std::string distinct = select.Distinct ? "DISTINCT " : "";
     if (!select.Top) {

@@ -11,6 +11,10 @@
 struct TSqlColumn {
   std::string Name; // UTF-8
   TFieldType Type = TFieldType::ftUnknown;
+  // An amount held exactly, as an integer of ten-thousandths: a table's
+  // currency column, and a query's column that passes one on unchanged. A
+  // Double has too few digits for the largest amounts.
+  bool TenThousandths = false;
 };
 
 // Every failure of the engine; the message is German UTF-8 text for the user.
