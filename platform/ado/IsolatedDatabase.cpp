@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/ado/ReadingTexts.h"
 #include "util/Utf8Path.h"
@@ -55,8 +56,12 @@ void PutNumber(std::uint64_t bits, std::string &out) {
 
 std::uint64_t NumberAt(std::string_view bytes) {
   std::uint64_t bits = 0;
-  for (std::size_t i = kNumberSize; i-- > 0;)
-    bits = bits << 8 | static_cast<unsigned char>(bytes[i]);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&bits, bytes.data(), kNumberSize);
+  } else {
+    for (std::size_t i = kNumberSize; i-- > 0;)
+      bits = bits << 8 | static_cast<unsigned char>(bytes[i]);
+  }
   return bits;
 }
 
@@ -74,32 +79,31 @@ void Encode(const TFieldValue &value, std::string &out) {
   }
 }
 
-// nullopt for bytes that no reader sends.
-std::optional<TFieldValue> Decoded(std::string_view encoded) {
+// False for bytes that no reader sends.
+bool DecodeValue(std::string_view encoded, TFieldValue &value) {
   using enum TFieldValue::TKind;
   if (encoded.empty())
-    return std::nullopt;
-  const auto kind = static_cast<TFieldValue::TKind>(encoded.front());
+    return false;
+  value.Kind = static_cast<TFieldValue::TKind>(encoded.front());
   const std::string_view payload = encoded.substr(1);
-  switch (kind) {
-  case Null: return payload.empty() ? std::optional(TFieldValue::Null()) : std::nullopt;
+  switch (value.Kind) {
+  case Null: return payload.empty();
   case Integer:
   case Currency:
-  case Double:
-  case Date: {
     if (payload.size() != kNumberSize)
-      return std::nullopt;
-    TFieldValue value{kind, 0, 0, {}};
-    if (kind == Integer || kind == Currency)
-      value.Integer = static_cast<long long>(NumberAt(payload));
-    else
-      value.Real = std::bit_cast<double>(NumberAt(payload));
-    return value;
-  }
+      return false;
+    value.Integer = static_cast<long long>(NumberAt(payload));
+    return true;
+  case Double:
+  case Date:
+    if (payload.size() != kNumberSize)
+      return false;
+    value.Real = std::bit_cast<double>(NumberAt(payload));
+    return true;
   case Text:
-  case Binary: return TFieldValue{kind, 0, 0, payload};
+  case Binary: value.Bytes = payload; return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 void SendRows(const fs::path &fileName, const Utf8String &tableName, TReaderChannel &channel) {
@@ -171,8 +175,8 @@ bool TIsolatedRows::Next() {
 TFieldValue TIsolatedRows::Decode(int column) const {
   if (static_cast<std::size_t>(column) >= FRow.size()) // a negative column too
     throw EDatabaseError(FSubject + " hat keine Spalte " + std::to_string(column) + ".");
-  const std::optional<TFieldValue> value = Decoded(FRow[static_cast<std::size_t>(column)]);
-  if (!value)
+  TFieldValue value;
+  if (!DecodeValue(FRow[static_cast<std::size_t>(column)], value))
     throw EDatabaseError(CannotRead(FSubject, "ein Wert kam unlesbar an"));
-  return *value;
+  return value;
 }
