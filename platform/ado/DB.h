@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the data access classes share: the kinds of fields and the error they raise.
+// What the data access classes share: the kinds of fields (util/FieldType.h),
+// their words, and the error they raise.
 
 #include <stdexcept>
 #include <string>

@@ -2,7 +2,6 @@
 #include "platform/ado/ViewRows.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "platform/ado/FieldText.h"
 #include "platform/sql/NumberText.h"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the SQL engine shares with its callers: a column (its kind is the
-// program's TFieldType), and the error it raises. Nothing here knows Access files or SQLite.
+// program's TFieldType), and the error it raises. Nothing here knows Access
+// files or SQLite.
 
 #include <stdexcept>
 #include <string>
