@@ -11,6 +11,7 @@
 #include "platform/ado/ADOTable.h"
 #include "platform/ado/CellSnapshot.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/FieldText.h"
 #include "platform/ado/IsolatedDatabase.h"
 
 namespace fs = std::filesystem;
@@ -48,16 +49,20 @@ int KeepSnapshot(const fs::path &database, const std::string &table, long rows) 
     return 0;
   }
   std::unique_ptr<TIsolatedRows> reader = connection.OpenRows(table);
-  TCellSnapshot snapshot(reader->Columns().size(), kShownBytes, static_cast<std::size_t>(rows));
+  const std::size_t columns = reader->Columns().size();
+  TCellSnapshot snapshot(columns, kShownBytes, static_cast<std::size_t>(rows));
+  std::vector<std::string> made(columns);
+  std::vector<std::string_view> texts(columns);
   for (long row = 0; row < rows; ++row) {
     if (!reader->Next()) {
       reader = connection.OpenRows(table);
       if (!reader->Next())
         throw std::runtime_error("the table has no rows");
     }
-    snapshot.AddRow(
-        [&reader](std::size_t column) -> const Utf8String & { return reader->Value(static_cast<int>(column)); },
-        [&reader](std::size_t column) { return reader->IsNull(static_cast<int>(column)); });
+    for (std::size_t i = 0; i < columns; ++i)
+      texts[i] = FieldText(reader->Value(static_cast<int>(i)), reader->Columns()[i].DataType, made[i]);
+    snapshot.AddRow([&texts](std::size_t column) { return texts[column]; },
+                    [&reader](std::size_t column) { return reader->IsNull(static_cast<int>(column)); });
   }
   reader.reset();
   std::printf("%lld\n", ShownText(snapshot));

@@ -20,7 +20,7 @@ public:
   TSqlValue Value(int column) const override { return (column == 0 ? "Buch " : "Verlag ") + std::to_string(FRow); }
 
 private:
-  std::vector<TSqlColumn> FColumns{{"Kuerzel", TSqlType::Text}, {"Verlag", TSqlType::Text}};
+  std::vector<TSqlColumn> FColumns{{"Kuerzel", TFieldType::ftString}, {"Verlag", TFieldType::ftString}};
   int FRow = 0;
 };
 
@@ -50,7 +50,7 @@ long ReadView(const std::filesystem::path &database) {
   std::size_t bytes = 0;
   for (; rows.Next(); ++count)
     for (int i = 0; i < columns; ++i)
-      bytes += rows.Value(i).size() + rows.IsNull(i);
+      bytes += rows.Value(i).Bytes.size() + rows.IsNull(i);
   if (bytes == 0)
     throw std::runtime_error("the view gave no text");
   return count;

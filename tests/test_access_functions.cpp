@@ -18,9 +18,9 @@ namespace {
 
 TFakeCatalog OneRow() {
   TFakeCatalog catalog;
-  catalog.Tables["Eins"] = {{{"N", TSqlType::Text}, {"E", TSqlType::Text}, {"T", TSqlType::Text},
-                             {"D", TSqlType::DateTime}, {"I", TSqlType::Integer}, {"F", TSqlType::Float},
-                             {"Z", TSqlType::Integer}},
+  catalog.Tables["Eins"] = {{{"N", TFieldType::ftString}, {"E", TFieldType::ftString}, {"T", TFieldType::ftString},
+                             {"D", TFieldType::ftDateTime}, {"I", TFieldType::ftInteger}, {"F", TFieldType::ftFloat},
+                             {"Z", TFieldType::ftInteger}},
                             {{std::monostate{}, std::string(), std::string("Grüße Gott"),
                               AccessDate(1999, 12, 31, 10 * 3600 + 30 * 60 + 15), 42LL, 2.5, std::monostate{}}}};
   return catalog;

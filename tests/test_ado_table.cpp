@@ -227,6 +227,19 @@ TEST(ADOTable, KeepsItsNameAndCursorWhileOpen) {
   EXPECT_EQ(open.table.TableName(), "Lieder");
 }
 
+// Said in German and naming the component, should a caller forget them.
+TEST(ADOTable, WithoutConnectionOrTableNameItCannotOpen) {
+  TADOTable table;
+  table.SetTableName("Lieder");
+  EXPECT_EQ(ErrorOf([&] { table.Open(); }), "Tabelle 'Lieder': Keine Verbindung zugewiesen.");
+  TADOConnection connection;
+  connection.SetConnectionString(JetConnectionString(kFixtures / "lieder.mdb"));
+  table.SetConnection(&connection);
+  table.SetTableName("");
+  EXPECT_EQ(ErrorOf([&] { table.Open(); }), "ADOTable1: Kein Tabellenname angegeben.");
+  EXPECT_FALSE(table.Active());
+}
+
 TEST(ADOTable, AnUnknownTableLeavesTheTableClosedAndIsNamed) {
   TADOConnection connection;
   connection.SetConnectionString(JetConnectionString(kFixtures / "lieder.mdb"));

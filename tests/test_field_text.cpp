@@ -60,3 +60,51 @@ TEST(FieldText, DoesNotFollowTheLocalesDecimalComma) {
   EXPECT_EQ(FloatText(3.5), "3.5");
   EXPECT_EQ(DateTimeText(45000.5), "2023-03-15 12:00:00");
 }
+
+// A value's text follows its column's kind: a view computes Yes/No, dates and
+// amounts as plain numbers, and they must show as a table's would.
+struct ValueCase {
+  const char *name;
+  TFieldValue value;
+  TFieldType type;
+  const char *text;
+};
+
+void PrintTo(const ValueCase &c, std::ostream *out) { *out << c.name; }
+
+class ValueText : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(ValueText, FollowsTheColumnsKind) {
+  std::string buffer;
+  EXPECT_EQ(FieldText(GetParam().value, GetParam().type, buffer), GetParam().text);
+}
+
+const unsigned char kGuid[16] = {0x78, 0x56, 0x34, 0x12, 0xBC, 0x9A, 0xF0, 0xDE,
+                                 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+const std::string_view kGuidBytes(reinterpret_cast<const char *>(kGuid), sizeof kGuid);
+
+using enum TFieldType;
+INSTANTIATE_TEST_SUITE_P(Cases, ValueText, testing::Values(
+  ValueCase{"Null", TFieldValue::Null(), ftString, ""},
+  ValueCase{"EmptyText", TFieldValue::Text(""), ftString, ""},
+  ValueCase{"Text", TFieldValue::Text("Großer Gott"), ftMemo, "Großer Gott"},
+  ValueCase{"Integer", TFieldValue::Whole(-32768), ftInteger, "-32768"},
+  ValueCase{"YesAsInteger", TFieldValue::Whole(-1), ftBoolean, "True"},
+  ValueCase{"NoAsDouble", TFieldValue::Double(0), ftBoolean, "False"},
+  ValueCase{"WholeAmount", TFieldValue::Whole(5), ftCurrency, "5.0000"},
+  ValueCase{"ComputedAmount", TFieldValue::Double(2.5), ftCurrency, "2.5000"},
+  ValueCase{"Amount", TFieldValue::Currency(180000), ftCurrency, "18.0000"},
+  ValueCase{"SmallNegativeAmount", TFieldValue::Currency(-1), ftCurrency, "-0.0001"},
+  ValueCase{"NegativeAmount", TFieldValue::Currency(-5000), ftCurrency, "-0.5000"},
+  // The largest amounts have more digits than a Double holds: exact all the same.
+  ValueCase{"LargestAmount", TFieldValue::Currency(9223372036854775807LL), ftCurrency, "922337203685477.5807"},
+  ValueCase{"SmallestAmount", TFieldValue::Currency(-9223372036854775807LL - 1), ftCurrency, "-922337203685477.5808"},
+  ValueCase{"Double", TFieldValue::Double(0.1 + 0.2), ftFloat, "0.30000000000000004"},
+  ValueCase{"DoubleInATextColumn", TFieldValue::Double(1e20), ftString, "1e+20"},
+  ValueCase{"Date", TFieldValue::Date(45000.5), ftDateTime, "2023-03-15 12:00:00"},
+  ValueCase{"DayAsInteger", TFieldValue::Whole(2), ftDateTime, "1900-01-01"},
+  ValueCase{"Guid", TFieldValue::Binary(kGuidBytes), ftGuid, "{12345678-9ABC-DEF0-0123-456789ABCDEF}"},
+  ValueCase{"ShortGuid", TFieldValue::Binary(kGuidBytes.substr(0, 3)), ftGuid, "785634"},
+  ValueCase{"Bytes", TFieldValue::Binary(kGuidBytes.substr(0, 2)), ftBytes, "7856"},
+  ValueCase{"OleObject", TFieldValue::Binary(kGuidBytes), ftBlob, ""}),
+  [](const testing::TestParamInfo<ValueCase> &info) { return std::string(info.param.name); });

@@ -11,6 +11,9 @@
 #include "platform/ado/ADOConnection.h"
 #include "platform/ado/ADOTable.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/FieldText.h"
+#include "platform/ado/ViewRows.h"
+#include "tests/SqlCatalogFake.h"
 #include "tests/CliRun.h"
 
 namespace fs = std::filesystem;
@@ -368,3 +371,50 @@ TEST(SavedView, ConvertsLikeATable) {
 }
 
 } // namespace
+
+namespace {
+
+// Each row of a view as the data set shows it: values separated by "|", NULL as \N.
+std::vector<std::string> ViewLines(TSqlCatalog &catalog, std::string_view viewName) {
+  TViewRows rows(catalog, viewName);
+  std::vector<std::string> lines;
+  std::string made;
+  while (rows.Next()) {
+    std::string line;
+    for (std::size_t i = 0; i < rows.Columns().size(); ++i) {
+      const TFieldValue value = rows.Value(static_cast<int>(i));
+      line += (i ? "|" : "") + (value.Kind == TFieldValue::TKind::Null
+                                    ? std::string("\\N")
+                                    : std::string(FieldText(value, rows.Columns()[i].DataType, made)));
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+} // namespace
+
+// An amount has up to 19 digits, a Double about 16: passed on through a view
+// (a view over it, a subquery in FROM) it keeps every one, as in its table,
+// where a Double would show 922337203685477.6250. Computed with, and
+// compared, it counts as the amount it is.
+TEST(ViewAmounts, KeepEveryDigitAndCountAsAmounts) {
+  using enum TFieldType;
+  using V = std::vector<TSqlValue>;
+  TFakeCatalog catalog;
+  catalog.Tables["Waren"] = {{{"Name", ftString}, {"Preis", ftCurrency, true}},
+                             {V{std::string("Orgel"), 9223372036854775807LL}, V{std::string("Kerze"), 12345LL},
+                              V{std::string("Heft"), -5000LL}, V{std::string("Leer"), std::monostate{}}}};
+  catalog.Queries["Preise"] =
+      "SELECT Name, Preis, Preis * 2 AS Doppelt FROM Waren WHERE Preis > 1 OR Preis IS NULL ORDER BY Preis";
+  catalog.Queries["Teure"] = "SELECT P.Preis, P.Name FROM (SELECT Name, Preis FROM Preise) AS P "
+                             "WHERE P.Preis IN (SELECT Preis FROM Waren WHERE Preis > 100)";
+  catalog.Queries["Kleinste"] = "SELECT Min(Preis) AS Wenigst, CCur(Preis / 3) AS Drittel FROM Waren "
+                                "WHERE Name = 'Heft' GROUP BY Preis";
+
+  EXPECT_EQ(ViewLines(catalog, "Preise"),
+            (std::vector<std::string>{"Leer|\\N|\\N", "Kerze|1.2345|2.4690",
+                                      "Orgel|922337203685477.5807|1844674407370955.2500"}));
+  EXPECT_EQ(ViewLines(catalog, "Teure"), (std::vector<std::string>{"922337203685477.5807|Orgel"}));
+  EXPECT_EQ(ViewLines(catalog, "Kleinste"), (std::vector<std::string>{"-0.5000|-0.1667"}));
+}

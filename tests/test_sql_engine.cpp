@@ -17,8 +17,8 @@ TSqlValue T(const char *text) { return std::string(text); }
 TFakeCatalog Songs() {
   TFakeCatalog catalog;
   catalog.Tables["Lieder"] = {
-      {{"ID", TSqlType::Integer}, {"Titel", TSqlType::Text}, {"AutorID", TSqlType::Integer},
-       {"Punkte", TSqlType::Integer}, {"Datum", TSqlType::DateTime}, {"Liedtext", TSqlType::Memo}},
+      {{"ID", TFieldType::ftInteger}, {"Titel", TFieldType::ftString}, {"AutorID", TFieldType::ftInteger},
+       {"Punkte", TFieldType::ftInteger}, {"Datum", TFieldType::ftDateTime}, {"Liedtext", TFieldType::ftMemo}},
       {V{1LL, T("Zion"), 1LL, 5LL, AccessDate(1999, 12, 31), T("Z")},
        V{2LL, T("Öl"), 2LL, 5LL, AccessDate(2000, 1, 1, 3600), T("Ö")},
        V{3LL, T("Ohne"), 9LL, 3LL, Null, Null},
@@ -26,10 +26,10 @@ TFakeCatalog Songs() {
        V{5LL, T("Äpfel"), Null, 1LL, Null, T("")},
        V{6LL, T("Bach"), 2LL, Null, AccessDate(1985, 1, 1), T("b")},
        V{7LL, Null, Null, 0LL, Null, Null}}};
-  catalog.Tables["Autoren"] = {{{"ID", TSqlType::Integer}, {"Name", TSqlType::Text}},
+  catalog.Tables["Autoren"] = {{{"ID", TFieldType::ftInteger}, {"Name", TFieldType::ftString}},
                                {V{1LL, T("Anna")}, V{2LL, T("Bernd")}, V{3LL, T("Carla")}}};
   // Texts that Access's order holds equal or ties, in a table order that is not the IDs'.
-  catalog.Tables["Texte"] = {{{"ID", TSqlType::Integer}, {"Titel", TSqlType::Text}},
+  catalog.Tables["Texte"] = {{{"ID", TFieldType::ftInteger}, {"Titel", TFieldType::ftString}},
                              {V{8LL, T("GROSSER GOTT WIR LOBEN DICH")}, V{1LL, T("Großer Gott wir loben dich")},
                               V{10LL, T("Laudato si ")}, V{9LL, T("Laudato si")}, V{11LL, T("O'Neill")},
                               V{12LL, T("Ohlsen")}, V{13LL, T("Öhler")}, V{14LL, T("Halleluja-Chor")},
@@ -194,11 +194,11 @@ TEST(AccessQueryColumns, KeepTheirKindSoThatAMemoStaysAMemo) {
                              "Datum, Datum + 1 AS Morgen, [Titel] & \"!\" AS Ruf, IIf(ID > 1, Liedtext, Titel) AS Wahl "
                              "FROM Lieder";
   TSqlQuery query(catalog, "Probe");
-  std::vector<TSqlType> types;
+  std::vector<TFieldType> types;
   for (const TSqlColumn &column : query.Columns())
     types.push_back(column.Type);
-  EXPECT_EQ(types, (std::vector<TSqlType>{TSqlType::Memo, TSqlType::Memo, TSqlType::Memo, TSqlType::Integer,
-                                          TSqlType::DateTime, TSqlType::DateTime, TSqlType::Text, TSqlType::Memo}));
+  EXPECT_EQ(types, (std::vector<TFieldType>{TFieldType::ftMemo, TFieldType::ftMemo, TFieldType::ftMemo, TFieldType::ftInteger,
+                                          TFieldType::ftDateTime, TFieldType::ftDateTime, TFieldType::ftString, TFieldType::ftMemo}));
 }
 
 struct ErrorCase {

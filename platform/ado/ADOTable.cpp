@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/ado/ADOConnection.h"
+#include "platform/ado/FieldText.h"
 #include "platform/ado/IsolatedDatabase.h"
 
 TADOTable::TADOTable(std::string name) : FName(std::move(name)) {}
@@ -48,9 +49,9 @@ void TADOTable::SetCellLimit(std::size_t bytes) {
 
 std::unique_ptr<TIsolatedRows> TADOTable::OpenRows() {
   if (!FConnection)
-    Fail("Missing Connection or ConnectionString");
+    Fail("Keine Verbindung zugewiesen.");
   if (FTableName.empty())
-    Fail("Missing TableName property");
+    Fail("Kein Tabellenname angegeben.");
   return FConnection->OpenRows(FTableName);
 }
 
@@ -66,12 +67,16 @@ void TADOTable::Open() {
     // The count is the file's word: the snapshot reserves for no more rows
     // than it can trust.
     TCellSnapshot snapshot(fields.size(), FCellLimit, static_cast<std::size_t>(std::max(rows->RowCount(), 0)));
+    std::vector<std::string> made(fields.size());
+    std::vector<std::string_view> texts(fields.size());
     std::string incomplete;
     try {
-      while (rows->Next()) // a row whose reading fails is not added
-        snapshot.AddRow(
-            [&rows](std::size_t column) -> const Utf8String & { return rows->Value(static_cast<int>(column)); },
-            [&rows](std::size_t column) { return rows->IsNull(static_cast<int>(column)); });
+      while (rows->Next()) { // a row whose reading fails is not added
+        for (std::size_t i = 0; i < fields.size(); ++i)
+          texts[i] = FieldText(rows->Value(static_cast<int>(i)), fields[i].DataType(), made[i]);
+        snapshot.AddRow([&texts](std::size_t column) { return texts[column]; },
+                        [&rows](std::size_t column) { return rows->IsNull(static_cast<int>(column)); });
+      }
     } catch (const EDatabaseError &error) {
       incomplete = error.what();
     }
@@ -83,6 +88,7 @@ void TADOTable::Open() {
     FOnRow = rows->Next();
     FMoved = false;
     FRows = std::move(rows);
+    FTexts.assign(fields.size(), std::string());
   }
   FFields = std::move(fields);
   FActive = true;
@@ -95,6 +101,7 @@ void TADOTable::Close() {
   FRecordCount = 0;
   FIncomplete.clear();
   FRows.reset();
+  FTexts.clear();
   FOnRow = false;
 }
 
@@ -166,7 +173,8 @@ std::string_view TADOTable::AsString(int fieldIndex) const {
   CheckField(fieldIndex);
   CheckRecord();
   if (FCursorType != TCursorType::ctStatic)
-    return FRows->Value(fieldIndex);
+    return FieldText(FRows->Value(fieldIndex), FFields[static_cast<std::size_t>(fieldIndex)].DataType(),
+                     FTexts[static_cast<std::size_t>(fieldIndex)]);
   if (FSnapshot.IsCut(FRecord, static_cast<std::size_t>(fieldIndex)))
     Fail("Die Spalte " + Quoted(FFields[fieldIndex].FieldName()) + " von Zeile " +
          std::to_string(FRecord + 1) + " ist nur gekürzt geladen, für die Anzeige.");

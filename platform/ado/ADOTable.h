@@ -86,7 +86,7 @@ public:
   // its reading, naming the table and the file); empty when it holds them all.
   const std::string &Incomplete() const { return FIncomplete; }
 
-  // The value of a field of the current row as UTF-8 text (DB.h), valid until
+  // The value of a field of the current row as UTF-8 text (util/FieldType.h), valid until
   // the cursor moves or closes: a run reads each value once, so it is not copied.
   std::string_view AsString(int fieldIndex) const;
   // Whether that value is NULL (AsString gives the empty text for it).
@@ -121,6 +121,7 @@ private:
   // ctOpenForwardOnly: the reader, whether it stands on a row, and whether it
   // has moved past the first (First then starts it again).
   std::unique_ptr<TIsolatedRows> FRows;
+  mutable std::vector<std::string> FTexts; // each column's text where it is made, not the value's own
   bool FOnRow = false;
   bool FMoved = false;
 };

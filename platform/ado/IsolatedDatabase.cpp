@@ -2,8 +2,12 @@
 #include "platform/ado/IsolatedDatabase.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
+#include "platform/ado/ReadingTexts.h"
 #include "util/Utf8Path.h"
 
 namespace fs = std::filesystem;
@@ -41,19 +45,76 @@ TReaderMessage RowsHeader(const TMdbRows &rows) {
   return header;
 }
 
+// A value on the pipe: its kind in a byte, then a number's 8 bytes
+// (little-endian; a Double's bits), or a text's or binary value's bytes.
+constexpr std::size_t kNumberSize = 8;
+
+void PutNumber(std::uint64_t bits, std::string &out) {
+  for (std::size_t i = 0; i < kNumberSize; ++i)
+    out.push_back(static_cast<char>(bits >> (8 * i) & 0xFF));
+}
+
+std::uint64_t NumberAt(std::string_view bytes) {
+  std::uint64_t bits = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&bits, bytes.data(), kNumberSize);
+  } else {
+    for (std::size_t i = kNumberSize; i-- > 0;)
+      bits = bits << 8 | static_cast<unsigned char>(bytes[i]);
+  }
+  return bits;
+}
+
+void Encode(const TFieldValue &value, std::string &out) {
+  using enum TFieldValue::TKind;
+  out.assign(1, static_cast<char>(value.Kind));
+  switch (value.Kind) {
+  case Null: break;
+  case Integer:
+  case Currency: PutNumber(static_cast<std::uint64_t>(value.Integer), out); break;
+  case Double:
+  case Date: PutNumber(std::bit_cast<std::uint64_t>(value.Real), out); break;
+  case Text:
+  case Binary: out.append(value.Bytes); break;
+  }
+}
+
+// False for bytes that no reader sends.
+bool DecodeValue(std::string_view encoded, TFieldValue &value) {
+  using enum TFieldValue::TKind;
+  if (encoded.empty())
+    return false;
+  value.Kind = static_cast<TFieldValue::TKind>(encoded.front());
+  const std::string_view payload = encoded.substr(1);
+  switch (value.Kind) {
+  case Null: return payload.empty();
+  case Integer:
+  case Currency:
+    if (payload.size() != kNumberSize)
+      return false;
+    value.Integer = static_cast<long long>(NumberAt(payload));
+    return true;
+  case Double:
+  case Date:
+    if (payload.size() != kNumberSize)
+      return false;
+    value.Real = std::bit_cast<double>(NumberAt(payload));
+    return true;
+  case Text:
+  case Binary: value.Bytes = payload; return true;
+  }
+  return false;
+}
+
 void SendRows(const fs::path &fileName, const Utf8String &tableName, TReaderChannel &channel) {
   const TMdbDatabase database(fileName);
   const std::unique_ptr<TMdbRows> rows = database.OpenRows(tableName);
   channel.Send(RowsHeader(*rows));
   const int columns = static_cast<int>(rows->Columns().size());
-  TReaderMessage row(static_cast<std::size_t>(columns) + 1);
-  std::string &nulls = row.back();
-  nulls.resize(static_cast<std::size_t>(columns));
+  TReaderMessage row(static_cast<std::size_t>(columns));
   while (rows->Next()) {
-    for (int i = 0; i < columns; ++i) {
-      row[static_cast<std::size_t>(i)] = rows->Value(i);
-      nulls[static_cast<std::size_t>(i)] = rows->IsNull(i) ? 1 : 0;
-    }
+    for (int i = 0; i < columns; ++i)
+      Encode(rows->Value(i), row[static_cast<std::size_t>(i)]);
     channel.Send(row);
   }
 }
@@ -75,7 +136,7 @@ void RunReaderJob(TReaderChannel &channel, const std::vector<std::string> &argum
 }
 
 TIsolatedDatabase::TIsolatedDatabase(const fs::path &fileName) {
-  TReaderProcess reader("Die Datei " + Quoted(Utf8Of(fileName)), {std::string(kTableNames), Utf8Of(fileName)},
+  TReaderProcess reader(FileSubject(Utf8Of(fileName)), {std::string(kTableNames), Utf8Of(fileName)},
                         LimitsFor(fileName));
   if (std::optional<TReaderMessage> names = reader.Receive())
     FTableNames = std::move(*names);
@@ -89,12 +150,11 @@ std::vector<Utf8String> TIsolatedDatabase::ViewNames() const {
 }
 
 TIsolatedRows::TIsolatedRows(const fs::path &fileName, std::string_view tableName)
-    : FReader("Die Tabelle " + Quoted(tableName) + " in " + Quoted(Utf8Of(fileName)),
-              {std::string(kRows), Utf8Of(fileName), std::string(tableName)}, LimitsFor(fileName)) {
+    : FSubject(TableSubject(tableName, Utf8Of(fileName))),
+      FReader(FSubject, {std::string(kRows), Utf8Of(fileName), std::string(tableName)}, LimitsFor(fileName)) {
   const std::optional<TReaderMessage> header = FReader.Receive();
   if (!header || header->empty())
-    throw EDatabaseError("Die Tabelle " + Quoted(tableName) + " in " + Quoted(Utf8Of(fileName)) +
-                         " kann nicht gelesen werden.");
+    throw EDatabaseError(CannotRead(FSubject));
   FRowCount = Number(header->front());
   for (std::size_t i = 1; i + 1 < header->size(); i += 2)
     FColumns.push_back({(*header)[i], static_cast<TFieldType>(Number((*header)[i + 1]))});
@@ -103,13 +163,16 @@ TIsolatedRows::TIsolatedRows(const fs::path &fileName, std::string_view tableNam
 bool TIsolatedRows::Next() {
   if (!FReader.Receive(FRow))
     return false;
-  if (FRow.size() != FColumns.size() + 1 || FRow.back().size() != FColumns.size())
-    throw EDatabaseError("Die Tabelle kann nicht gelesen werden: eine Zeile kam ohne alle ihre Werte.");
+  if (FRow.size() != FColumns.size())
+    throw EDatabaseError(CannotRead(FSubject, "eine Zeile kam ohne alle ihre Werte"));
   return true;
 }
 
-std::size_t TIsolatedRows::CheckedColumn(int column) const {
-  if (column < 0 || static_cast<std::size_t>(column) >= FColumns.size())
-    throw EDatabaseError("Die Tabelle hat keine Spalte " + std::to_string(column) + ".");
-  return static_cast<std::size_t>(column);
+TFieldValue TIsolatedRows::Decode(int column) const {
+  if (static_cast<std::size_t>(column) >= FRow.size()) // a negative column too
+    throw EDatabaseError(FSubject + " hat keine Spalte " + std::to_string(column) + ".");
+  TFieldValue value;
+  if (!DecodeValue(FRow[static_cast<std::size_t>(column)], value))
+    throw EDatabaseError(CannotRead(FSubject, "ein Wert kam unlesbar an"));
+  return value;
 }

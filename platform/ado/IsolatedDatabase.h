@@ -47,16 +47,27 @@ public:
   const std::vector<TMdbColumn> &Columns() const { return FColumns; }
   int RowCount() const { return FRowCount; }
   bool Next();
-  const Utf8String &Value(int column) const { return FRow.at(CheckedColumn(column)); }
-  bool IsNull(int column) const { return FRow.back().at(CheckedColumn(column)) != 0; }
+  // A value of the current row; its text or bytes are valid until the next row.
+  // Decoded when asked for (a run reads only the columns it converts); a
+  // text, the most of them, at once.
+  TFieldValue Value(int column) const {
+    if (static_cast<std::size_t>(column) < FRow.size()) {
+      const std::string_view encoded = FRow[static_cast<std::size_t>(column)];
+      if (!encoded.empty() && encoded.front() == static_cast<char>(TFieldValue::TKind::Text))
+        return TFieldValue::Text(encoded.substr(1));
+    }
+    return Decode(column);
+  }
+  bool IsNull(int column) const { return Value(column).Kind == TFieldValue::TKind::Null; }
 
 private:
-  std::size_t CheckedColumn(int column) const;
+  TFieldValue Decode(int column) const;
 
+  std::string FSubject; // "Die Tabelle '<table>' in '<file>'", as errors begin
   TReaderProcess FReader;
   std::vector<TMdbColumn> FColumns;
   int FRowCount = -1;
-  TReaderMessage FRow; // the values, then one byte per value: 1 where it is NULL
+  TReaderMessage FRow; // each value as it came through the pipe
 };
 
 // The reader's side: does the job that `arguments` name, as TIsolatedDatabase

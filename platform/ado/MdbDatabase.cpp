@@ -23,7 +23,10 @@
 #include <unistd.h>
 #include <unordered_map>
 
+#include <charconv>
+
 #include "platform/ado/FieldText.h"
+#include "platform/ado/ReadingTexts.h"
 #include "platform/ado/SavedQuery.h"
 #include "platform/ado/ViewRows.h"
 #include "platform/sql/SqlTypes.h"
@@ -45,9 +48,7 @@ struct TableDefFree {
 using TableDef = std::unique_ptr<MdbTableDef, TableDefFree>;
 
 std::string Damaged(std::string_view what, const std::string &fileName) {
-  return what.empty() ? "Die Datenbank " + Quoted(fileName) + " ist beschädigt und kann nicht gelesen werden."
-                      : "Die Tabelle " + Quoted(what) + " in " + Quoted(fileName) +
-                            " ist beschädigt und kann nicht gelesen werden.";
+  return DamagedSubject(what.empty() ? DatabaseSubject(fileName) : TableSubject(what, fileName));
 }
 
 // A shortage of the system's (open files, memory) that a call on libmdb or
@@ -55,7 +56,7 @@ std::string Damaged(std::string_view what, const std::string &fileName) {
 bool IsShortage(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
 
 std::string Short(const std::string &fileName, int error) {
-  return "Die Datei " + Quoted(fileName) + " kann nicht gelesen werden: " + ErrorText(error) + ".";
+  return CannotRead(FileSubject(fileName), ErrorText(error));
 }
 
 // The shortage of open files the process is in, found by asking for one more
@@ -81,8 +82,8 @@ void ReadTextAsUtf8(MdbHandle *mdb, const std::string &fileName) {
     return;
   if (const int shortage = FileShortage())
     throw EDatabaseError(Short(fileName, shortage));
-  throw EDatabaseError("Die Datei " + Quoted(fileName) + " kann nicht gelesen werden: das System kann " + stored +
-                       " nicht in UTF-8 umwandeln.");
+  throw EDatabaseError(
+      CannotRead(FileSubject(fileName), "das System kann " + std::string(stored) + " nicht in UTF-8 umwandeln"));
 }
 
 Handle CloneHandle(MdbHandle *mdb, const std::string &fileName) {
@@ -122,16 +123,32 @@ TFieldType FieldTypeOf(const MdbColumn *column) {
 struct EDamagedRow {};
 
 // Text as stored (Jet 4: UTF-16, perhaps compressed; Jet 3: code page 1252)
-// in UTF-8, converted straight into a buffer kept for it: no buffer of
-// libmdb's size allocated and copied per value. A stored byte gives at most
-// three UTF-8 bytes.
-std::string StoredText(MdbHandle *mdb, std::string_view stored) {
-  thread_local std::string buffer;
+// in UTF-8, converted straight into `buffer`, kept for the column: no buffer
+// of libmdb's size allocated and copied per value. A stored byte gives at
+// most three UTF-8 bytes.
+std::string_view StoredText(MdbHandle *mdb, std::string_view stored, std::string &buffer) {
   const std::size_t room = 3 * stored.size() + 16;
   if (buffer.size() < room) // never shrunk: growing again would clear the bytes each time
     buffer.resize(room);
   const int size = mdb_unicode2ascii(mdb, stored.data(), stored.size(), buffer.data(), room);
-  return buffer.substr(0, static_cast<std::size_t>(std::max(size, 0)));
+  return std::string_view(buffer.data(), static_cast<std::size_t>(std::max(size, 0)));
+}
+
+// An amount: ten-thousandths in 64 bits, little-endian.
+long long StoredCurrency(const unsigned char *bytes) {
+  std::uint64_t value = 0;
+  for (int i = 7; i >= 0; --i)
+    value = value << 8 | bytes[i];
+  return static_cast<long long>(value);
+}
+
+// A Single as the Double of the decimal it shows, so that 0.1 stays 0.1
+// rather than becoming 0.100000001490116.
+double SingleAsDouble(float value) {
+  const std::string text = FloatText(value);
+  double number = value;
+  std::from_chars(text.data(), text.data() + text.size(), number);
+  return number;
 }
 
 // A memo's head in the row: its length in the low 30 bits, where it is kept
@@ -232,40 +249,56 @@ std::string StoredMemo(MdbHandle *mdb, const unsigned char *head, std::size_t fi
   }
 }
 
-// The value of a column of the row libmdb has just fetched, in UTF-8 (only the
-// text kinds hold anything beyond ASCII). `storedLimit` caps what a corrupt
-// length field can make us allocate: no value holds more bytes than the file.
-std::string Utf8Value(MdbHandle *mdb, MdbColumn *column, std::size_t storedLimit, TMemoPage &memoPage) {
+// The value of a column of the row libmdb has just fetched, typed; a text
+// or binary value lies in `bytes` (only the text kinds hold anything beyond
+// ASCII). `storedLimit` caps what a corrupt length field can make us
+// allocate: no value holds more bytes than the file. NULL and an empty text
+// both come as an empty text (TTableScan::HasValue tells them apart).
+TFieldValue StoredValue(MdbHandle *mdb, MdbColumn *column, std::size_t storedLimit, TMemoPage &memoPage,
+                        std::string &bytes) {
   const int length = column->cur_value_len;
   if (column->col_type == MDB_BOOL)
-    return length ? "False" : "True"; // libmdb passes the null bit, which holds the negation
+    return TFieldValue::Whole(length ? 0 : -1); // libmdb passes the null bit, which holds the negation
   if (length == 0)
-    return {}; // NULL, or an empty text
+    return TFieldValue::Text({});
   unsigned char *const page = mdb->pg_buf;
   const int start = column->cur_value_start;
   if (start < 0 || length < 0 || start + length > mdb->fmt->pg_size)
     throw EDamagedRow();
+  const auto stored = [page, start](std::size_t size) {
+    return std::string_view(reinterpret_cast<const char *>(page + start), size);
+  };
   switch (column->col_type) {
-  case MDB_BYTE: return std::to_string(mdb_get_byte(page, start));
-  case MDB_INT: return std::to_string(static_cast<std::int16_t>(mdb_get_int16(page, start)));
-  case MDB_LONGINT: return std::to_string(static_cast<std::int32_t>(mdb_get_int32(page, start)));
-  case MDB_FLOAT: return FloatText(mdb_get_single(page, start));
-  case MDB_DOUBLE: return FloatText(mdb_get_double(page, start));
-  case MDB_DATETIME: return DateTimeText(mdb_get_double(page, start));
-  case MDB_MONEY: return Taken(mdb_money_to_string(mdb, start));
-  case MDB_NUMERIC: return Taken(mdb_numeric_to_string(mdb, start, column->col_scale, column->col_prec));
+  case MDB_BYTE: return TFieldValue::Whole(mdb_get_byte(page, start));
+  case MDB_INT: return TFieldValue::Whole(static_cast<std::int16_t>(mdb_get_int16(page, start)));
+  case MDB_LONGINT: return TFieldValue::Whole(static_cast<std::int32_t>(mdb_get_int32(page, start)));
+  case MDB_FLOAT: return TFieldValue::Double(SingleAsDouble(mdb_get_single(page, start)));
+  case MDB_DOUBLE: return TFieldValue::Double(mdb_get_double(page, start));
+  case MDB_DATETIME: return TFieldValue::Date(mdb_get_double(page, start));
+  case MDB_MONEY:
+    if (start + 8 > mdb->fmt->pg_size)
+      throw EDamagedRow();
+    return TFieldValue::Currency(StoredCurrency(page + start));
+  case MDB_NUMERIC: // up to 28 digits: no number type here holds it, its exact decimal does
+    bytes = Taken(mdb_numeric_to_string(mdb, start, column->col_scale, column->col_prec));
+    return TFieldValue::Text(bytes);
   case MDB_REPID:
-    return length == 16 ? GuidText(page + start) : HexText(page + start, static_cast<std::size_t>(length));
-  case MDB_BINARY: return HexText(page + start, static_cast<std::size_t>(length));
-  case MDB_TEXT:
-    return StoredText(mdb,
-                      std::string_view(reinterpret_cast<const char *>(page + start), static_cast<std::size_t>(length)));
+  case MDB_BINARY: bytes.assign(stored(static_cast<std::size_t>(length))); return TFieldValue::Binary(bytes);
+  case MDB_TEXT: return TFieldValue::Text(StoredText(mdb, stored(static_cast<std::size_t>(length)), bytes));
   case MDB_MEMO:
     if (length < static_cast<int>(kMemoHead))
       throw EDamagedRow();
-    return StoredText(mdb, StoredMemo(mdb, page + start, static_cast<std::size_t>(length), storedLimit, memoPage));
-  default: return {};
+    return TFieldValue::Text(
+        StoredText(mdb, StoredMemo(mdb, page + start, static_cast<std::size_t>(length), storedLimit, memoPage), bytes));
+  default: return TFieldValue::Binary({}); // OLE objects, attachments: kept, but no text form
   }
+}
+
+// Whether a catalog's cell holds nothing (an empty text, or a number not stored).
+bool IsEmptyCell(const TFieldValue &value) { return value.Kind == TFieldValue::TKind::Text && value.Bytes.empty(); }
+
+long NumberOf(const TFieldValue &value) {
+  return value.Kind == TFieldValue::TKind::Integer ? static_cast<long>(value.Integer) : 0;
 }
 
 MdbColumn *ColumnAt(MdbTableDef *table, unsigned index) {
@@ -483,13 +516,14 @@ TCatalogRead ReadCatalog(MdbHandle *mdb, std::size_t storedLimit) {
   if (!id || !name || !type || !flags)
     return TCatalogRead::Unrecognized;
   TMemoPage memoPage;
-  const auto number = [mdb, storedLimit, &memoPage](MdbColumn *column) {
-    return std::atol(Utf8Value(mdb, column, storedLimit, memoPage).c_str());
+  std::string bytes;
+  const auto number = [mdb, storedLimit, &memoPage, &bytes](MdbColumn *column) {
+    return NumberOf(StoredValue(mdb, column, storedLimit, memoPage, bytes));
   };
   TTableScan scan(table.get());
   try {
     while (scan.Next()) {
-      const std::string objectName = Utf8Value(mdb, name, storedLimit, memoPage);
+      const std::string objectName(StoredValue(mdb, name, storedLimit, memoPage, bytes).Bytes);
       const long objectType = number(type), objectId = number(id), objectFlags = number(flags);
       auto *entry = static_cast<MdbCatalogEntry *>(g_malloc0(sizeof(MdbCatalogEntry))); // freed by libmdb
       entry->mdb = mdb;
@@ -533,12 +567,14 @@ QueryParts ReadQueryParts(MdbHandle *mdb, std::size_t storedLimit) {
   if (!objectId || !attribute || !flag || !name1 || !name2 || !expression)
     return parts;
   TMemoPage memoPage;
-  const auto text = [mdb, storedLimit, &memoPage](MdbColumn *column) {
-    return Utf8Value(mdb, column, storedLimit, memoPage);
+  std::string bytes;
+  const auto value = [mdb, storedLimit, &memoPage, &bytes](MdbColumn *column) {
+    return StoredValue(mdb, column, storedLimit, memoPage, bytes);
   };
-  const auto number = [&text](MdbColumn *column) { return std::atol(text(column).c_str()); };
-  const auto cell = [&text, &number](MdbColumn *column) {
-    return text(column).empty() ? kEmptyCell : static_cast<int>(number(column));
+  const auto text = [&value](MdbColumn *column) { return std::string(value(column).Bytes); };
+  const auto cell = [&value](MdbColumn *column) {
+    const TFieldValue read = value(column);
+    return IsEmptyCell(read) ? kEmptyCell : static_cast<int>(NumberOf(read));
   };
   TTableScan scan(table.get());
   while (scan.Next()) {
@@ -548,8 +584,8 @@ QueryParts ReadQueryParts(MdbHandle *mdb, std::size_t storedLimit) {
     part.Name1 = text(name1);
     part.Name2 = text(name2);
     part.Expression = text(expression);
-    const unsigned long query =
-        text(objectId).empty() ? kNoQuery : static_cast<unsigned long>(number(objectId)) & 0x00FFFFFF;
+    const TFieldValue id = value(objectId);
+    const unsigned long query = IsEmptyCell(id) ? kNoQuery : static_cast<unsigned long>(NumberOf(id)) & 0x00FFFFFF;
     parts[query].push_back(std::move(part));
   }
   if (!Complete(scan, table.get()))
@@ -591,13 +627,19 @@ struct TMdbDatabase::Impl {
   Handle mdb;
   std::string fileName;
   std::size_t fileSize = 0;
+  // MSysQueries, read when first needed and then kept: opening a view asks
+  // for its own definition and for each table or query it reads.
+  mutable std::optional<QueryParts> queries;
 
-  QueryParts Queries() const {
-    try {
-      return ReadQueryParts(mdb.get(), fileSize);
-    } catch (const EDamagedRow &) {
-      throw EDatabaseError(Damaged({}, fileName));
+  const QueryParts &Queries() const {
+    if (!queries) {
+      try {
+        queries = ReadQueryParts(mdb.get(), fileSize);
+      } catch (const EDamagedRow &) {
+        throw EDatabaseError(Damaged({}, fileName));
+      }
     }
+    return *queries;
   }
 
   bool IsView(MdbCatalogEntry *entry, const QueryParts &queries) const {
@@ -627,10 +669,12 @@ struct TMdbRows::Impl {
   std::unique_ptr<TTableScan> scan; // a table's rows, counted
   std::string incomplete;           // the error for rows missing at the end
   TMemoPage memoPage;               // the page of the memo read last
+  std::vector<std::string> bytes;   // each column's text or binary value
 
   void AddColumn(MdbColumn *column) {
     sourceColumns.push_back(column);
     columns.push_back({column->name, FieldTypeOf(column)});
+    bytes.emplace_back();
   }
 };
 
@@ -675,7 +719,7 @@ TMdbDatabase::TMdbDatabase(const fs::path &fileName) : d(std::make_unique<Impl>(
 TMdbDatabase::~TMdbDatabase() = default;
 
 std::vector<Utf8String> TMdbDatabase::TableNames() const {
-  const QueryParts queries = d->Queries();
+  const QueryParts &queries = d->Queries();
   std::vector<Utf8String> tables, views;
   for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
     MdbCatalogEntry *entry = EntryAt(d->mdb.get(), i);
@@ -691,7 +735,7 @@ std::vector<Utf8String> TMdbDatabase::TableNames() const {
 }
 
 std::unique_ptr<TMdbRows> TMdbDatabase::OpenRows(std::string_view tableName) const {
-  const QueryParts queries = d->Queries();
+  const QueryParts &queries = d->Queries();
   const int index = d->Find(tableName, queries);
   if (index < 0) {
     QuerySql(tableName); // a query that is no view says why it cannot be read
@@ -731,7 +775,7 @@ bool TMdbDatabase::HasTable(std::string_view tableName) const {
 }
 
 std::string TMdbDatabase::QuerySql(std::string_view name) const {
-  const QueryParts queries = d->Queries();
+  const QueryParts &queries = d->Queries();
   for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
     MdbCatalogEntry *entry = EntryAt(d->mdb.get(), i);
     if (entry->object_type != MDB_QUERY || !SameTextIgnoringCase(entry->object_name, name))
@@ -775,9 +819,9 @@ bool TMdbRows::Next() {
   if (const auto &repeated = d->scan->RepeatedPage())
     throw EDatabaseError(d->incomplete + "die Datenseite " + std::to_string(repeated->Again) +
                          " wiederholt die Seite " + std::to_string(repeated->First) +
-                         " Byte für Byte, ihre Zeilen wurden zweimal gelesen. Die Datei ist vermutlich beschädigt.");
+                         " Byte für Byte, ihre Zeilen wurden zweimal gelesen." + std::string(kProbablyDamaged));
   throw EDatabaseError(d->incomplete + std::to_string(d->source->num_rows) + " Zeilen erwartet, " +
-                       std::to_string(d->scan->RowsRead()) + " gelesen. Die Datei ist vermutlich beschädigt.");
+                       std::to_string(d->scan->RowsRead()) + " gelesen." + std::string(kProbablyDamaged));
 }
 
 // A value with bytes is never NULL; a Yes/No column keeps its value in the
@@ -789,11 +833,14 @@ bool TMdbRows::IsNull(int column) const {
   return value->col_type != MDB_BOOL && value->cur_value_len == 0 && !d->scan->HasValue(value);
 }
 
-Utf8String TMdbRows::Value(int column) const {
+TFieldValue TMdbRows::Value(int column) const {
   if (d->view)
     return d->view->Value(column);
+  if (IsNull(column))
+    return TFieldValue::Null();
   try {
-    return Utf8Value(d->mdb.get(), d->sourceColumns.at(column), d->fileSize, d->memoPage);
+    return StoredValue(d->mdb.get(), d->sourceColumns.at(static_cast<std::size_t>(column)), d->fileSize, d->memoPage,
+                       d->bytes[static_cast<std::size_t>(column)]);
   } catch (const EDamagedRow &) {
     throw EDatabaseError(d->damaged);
   }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Access file as libmdb reads it, in the terms the data set needs: the names
-// of its tables and views, and the rows of one of them with each value as text.
+// of its tables and views, and the rows of one of them with each value typed.
 // Nothing of libmdb shows here; MdbDatabase.cpp is the one place that talks to it.
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ado/DB.h"
+#include "platform/ado/FieldValue.h"
 #include "util/Ansi.h"
 #include "util/Unicode.h"
 
@@ -73,8 +74,9 @@ public:
   // byte (one written over the other) names the table, the file and the pages.
   bool Next();
 
-  // The value of a column of the current row as UTF-8 text, in its kind's form (see DB.h).
-  Utf8String Value(int column) const;
+  // The value of a column of the current row; a text or binary value is valid
+  // until the next row.
+  TFieldValue Value(int column) const;
   bool IsNull(int column) const;
 
 private:

@@ -11,6 +11,7 @@
 
 #include "platform/ado/DB.h"
 #include "platform/ado/ReaderSystem.h"
+#include "platform/ado/ReadingTexts.h"
 #include "util/ErrorText.h"
 #include "util/ProgramArguments.h"
 #include "util/Utf8Path.h"
@@ -151,7 +152,7 @@ TReaderProcess::TReaderProcess(std::string subject, const std::vector<std::strin
   try {
     FPipe = std::make_unique<TReaderPipe>();
   } catch (const std::system_error &error) {
-    throw EDatabaseError(FSubject + " kann nicht gelesen werden: " + error.code().message() + ".");
+    throw EDatabaseError(CannotRead(FSubject, ErrorText(error.code().value())));
   }
   std::vector<std::string> arguments{Utf8Of(program), std::to_string(limits.Memory), std::to_string(getpid())};
   arguments.insert(arguments.end(), job.begin(), job.end());
@@ -161,8 +162,8 @@ TReaderProcess::TReaderProcess(std::string subject, const std::vector<std::strin
     FChild.emplace(arguments, streams);
   } catch (const std::system_error &error) {
     FPipe.reset();
-    throw EDatabaseError(FSubject + " kann nicht gelesen werden: das Leseprogramm " + Quoted(Utf8Of(program)) +
-                         " startet nicht (" + ErrorText(error.code().value()) + ").");
+    throw EDatabaseError(CannotRead(FSubject, "das Leseprogramm " + Quoted(Utf8Of(program)) + " startet nicht (" +
+                                                  ErrorText(error.code().value()) + ")"));
   }
   FPipe->CloseReaderEnd();
   FTimeOfProgress = std::chrono::steady_clock::now();
@@ -178,8 +179,7 @@ void TReaderProcess::Stop() {
 void TReaderProcess::Stopped(const TEnding &ending) {
   Stop();
   FEnded = true;
-  FError = FSubject + " kann nicht gelesen werden: " + ending.Why + "." +
-           (ending.FileSuspected ? " Die Datei ist vermutlich beschädigt." : "");
+  FError = CannotRead(FSubject, ending.Why) + std::string(ending.FileSuspected ? kProbablyDamaged : "");
   throw EDatabaseError(FError);
 }
 
@@ -265,7 +265,7 @@ bool TReaderProcess::Receive(TReaderMessage &message) {
       Decode(*payload, error);
       Stop();
       FEnded = true;
-      FError = error.empty() ? FSubject + " kann nicht gelesen werden." : error.front();
+      FError = error.empty() ? CannotRead(FSubject) : error.front();
       throw EDatabaseError(FError);
     }
     if (!Fill()) {

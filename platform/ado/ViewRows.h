@@ -2,16 +2,15 @@
 #pragma once
 // The rows of a view (a saved select query), run by the SQL engine over the
 // tables it reads, in the terms of a table's rows: column names and kinds,
-// each value as the text its kind gives (DB.h).
+// each value typed.
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/ado/MdbDatabase.h"
+#include "platform/sql/SqlEngine.h"
 
-class TSqlCatalog;
-class TSqlQuery;
 
 // The file's tables and saved queries as the SQL engine reads them; valid
 // while `database` is.
@@ -31,9 +30,11 @@ public:
   const std::vector<TMdbColumn> &Columns() const { return FColumns; }
   bool Next();
   bool IsNull(int column) const;
-  Utf8String Value(int column) const;
+  // Valid until the next row.
+  TFieldValue Value(int column) const;
 
 private:
   std::unique_ptr<TSqlQuery> FQuery;
   std::vector<TMdbColumn> FColumns;
+  mutable std::vector<TSqlValue> FValues; // the current row's, as far as asked for
 };

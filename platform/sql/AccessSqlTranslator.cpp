@@ -26,44 +26,47 @@ std::string NumberLiteral(double value) {
 
 struct TEmitted {
   std::string Sql;
-  TSqlType Type = TSqlType::Unknown;
+  TFieldType Type = TFieldType::ftUnknown;
   std::string Column; // for a plain column reference: the column's name...
   std::string Source; // ...and the name of the table or query it belongs to
   std::size_t SourceIndex = 0;
+  // For a plain reference to an exact amount: the reference itself, its
+  // ten-thousandths; Sql divides them for arithmetic and comparisons.
+  std::string Exact{};
 };
 
 // The type of arithmetic on two numbers, as Jet widens them.
-TSqlType Widened(TSqlType a, TSqlType b) {
-  if (a == TSqlType::Unknown || b == TSqlType::Unknown)
-    return TSqlType::Unknown;
-  if (a == TSqlType::Float || b == TSqlType::Float)
-    return TSqlType::Float;
-  if (a == TSqlType::Currency || b == TSqlType::Currency)
-    return TSqlType::Currency;
-  if (a == TSqlType::DateTime || b == TSqlType::DateTime)
-    return TSqlType::Float;
-  return TSqlType::Integer;
+TFieldType Widened(TFieldType a, TFieldType b) {
+  if (a == TFieldType::ftUnknown || b == TFieldType::ftUnknown)
+    return TFieldType::ftUnknown;
+  if (a == TFieldType::ftFloat || b == TFieldType::ftFloat)
+    return TFieldType::ftFloat;
+  if (a == TFieldType::ftCurrency || b == TFieldType::ftCurrency)
+    return TFieldType::ftCurrency;
+  if (a == TFieldType::ftDateTime || b == TFieldType::ftDateTime)
+    return TFieldType::ftFloat;
+  return TFieldType::ftInteger;
 }
 
 // The text kind of an expression over texts: a memo among them makes a memo.
-TSqlType TextOf(const std::vector<TEmitted> &args) {
+TFieldType TextOf(const std::vector<TEmitted> &args) {
   for (const TEmitted &arg : args)
-    if (arg.Type == TSqlType::Memo)
-      return TSqlType::Memo;
-  return TSqlType::Text;
+    if (arg.Type == TFieldType::ftMemo)
+      return TFieldType::ftMemo;
+  return TFieldType::ftString;
 }
 
 // The kind of a value that is one of several (IIf's branches, Nz's).
-TSqlType Either(TSqlType a, TSqlType b) {
-  if (a == b || b == TSqlType::Unknown)
+TFieldType Either(TFieldType a, TFieldType b) {
+  if (a == b || b == TFieldType::ftUnknown)
     return a;
-  if (a == TSqlType::Unknown)
+  if (a == TFieldType::ftUnknown)
     return b;
   if (IsTextType(a) && IsTextType(b))
-    return TSqlType::Memo;
-  if (IsNumberType(a) && IsNumberType(b) && a != TSqlType::DateTime && b != TSqlType::DateTime)
+    return TFieldType::ftMemo;
+  if (IsNumberType(a) && IsNumberType(b) && a != TFieldType::ftDateTime && b != TFieldType::ftDateTime)
     return Widened(a, b);
-  return TSqlType::Text;
+  return TFieldType::ftString;
 }
 
 bool IsNumeric(const TEmitted &value) { return IsNumberType(value.Type); }
@@ -75,12 +78,12 @@ struct TFunction {
   const char *Sqlite;
   int MinArgs, MaxArgs;
   TReturn Returns;
-  TSqlType Type = TSqlType::Unknown;
+  TFieldType Type = TFieldType::ftUnknown;
 };
 
 // Access's functions that run as ACCESS_* functions of AccessFunctions.cpp.
 constexpr TFunction kFunctions[] = {
-    {"Len", "ACCESS_LEN", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"Len", "ACCESS_LEN", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
     {"Left", "ACCESS_LEFT", 2, 2, TReturn::TextOfArgs},
     {"Right", "ACCESS_RIGHT", 2, 2, TReturn::TextOfArgs},
     {"Mid", "ACCESS_MID", 2, 3, TReturn::TextOfArgs},
@@ -89,76 +92,76 @@ constexpr TFunction kFunctions[] = {
     {"RTrim", "ACCESS_RTRIM", 1, 1, TReturn::TextOfArgs},
     {"UCase", "ACCESS_UCASE", 1, 1, TReturn::TextOfArgs},
     {"LCase", "ACCESS_LCASE", 1, 1, TReturn::TextOfArgs},
-    {"InStr", "ACCESS_INSTR", 2, 4, TReturn::Fixed, TSqlType::Integer},
+    {"InStr", "ACCESS_INSTR", 2, 4, TReturn::Fixed, TFieldType::ftInteger},
     {"Replace", "ACCESS_REPLACE", 3, 3, TReturn::TextOfArgs},
-    {"Space", "ACCESS_SPACE", 1, 1, TReturn::Fixed, TSqlType::Text},
-    {"String", "ACCESS_STRING", 2, 2, TReturn::Fixed, TSqlType::Text},
+    {"Space", "ACCESS_SPACE", 1, 1, TReturn::Fixed, TFieldType::ftString},
+    {"String", "ACCESS_STRING", 2, 2, TReturn::Fixed, TFieldType::ftString},
     {"StrConv", "ACCESS_STRCONV", 2, 2, TReturn::TextOfArgs},
     {"StrReverse", "ACCESS_STRREVERSE", 1, 1, TReturn::TextOfArgs},
-    {"StrComp", "ACCESS_STRCOMP", 2, 3, TReturn::Fixed, TSqlType::Integer},
-    {"InStrRev", "ACCESS_INSTRREV", 2, 4, TReturn::Fixed, TSqlType::Integer},
-    {"Chr", "ACCESS_CHR", 1, 1, TReturn::Fixed, TSqlType::Text},
-    {"Asc", "ACCESS_ASC", 1, 1, TReturn::Fixed, TSqlType::Integer},
-    {"Str", "ACCESS_STR", 1, 1, TReturn::Fixed, TSqlType::Text},
+    {"StrComp", "ACCESS_STRCOMP", 2, 3, TReturn::Fixed, TFieldType::ftInteger},
+    {"InStrRev", "ACCESS_INSTRREV", 2, 4, TReturn::Fixed, TFieldType::ftInteger},
+    {"Chr", "ACCESS_CHR", 1, 1, TReturn::Fixed, TFieldType::ftString},
+    {"Asc", "ACCESS_ASC", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
+    {"Str", "ACCESS_STR", 1, 1, TReturn::Fixed, TFieldType::ftString},
     {"CStr", "ACCESS_CSTR", 1, 1, TReturn::TextOfArgs},
-    {"Val", "ACCESS_VAL", 1, 1, TReturn::Fixed, TSqlType::Float},
-    {"Hex", "ACCESS_HEX", 1, 1, TReturn::Fixed, TSqlType::Text},
-    {"Oct", "ACCESS_OCT", 1, 1, TReturn::Fixed, TSqlType::Text},
-    {"CByte", "ACCESS_CBYTE", 1, 1, TReturn::Fixed, TSqlType::Integer},
-    {"CInt", "ACCESS_CINT", 1, 1, TReturn::Fixed, TSqlType::Integer},
-    {"CLng", "ACCESS_CLNG", 1, 1, TReturn::Fixed, TSqlType::Integer},
-    {"CDbl", "ACCESS_CDBL", 1, 1, TReturn::Fixed, TSqlType::Float},
-    {"CSng", "ACCESS_CDBL", 1, 1, TReturn::Fixed, TSqlType::Float},
-    {"CCur", "ACCESS_CCUR", 1, 1, TReturn::Fixed, TSqlType::Currency},
-    {"CDate", "ACCESS_CDATE", 1, 1, TReturn::Fixed, TSqlType::DateTime},
-    {"CVDate", "ACCESS_CDATE", 1, 1, TReturn::Fixed, TSqlType::DateTime},
-    {"DateValue", "ACCESS_DATEVALUE", 1, 1, TReturn::Fixed, TSqlType::DateTime},
-    {"TimeValue", "ACCESS_TIMEVALUE", 1, 1, TReturn::Fixed, TSqlType::DateTime},
-    {"IsNumeric", "ACCESS_ISNUMERIC", 1, 1, TReturn::Fixed, TSqlType::Integer}, // -1 or 0, as IsNull
-    {"IsDate", "ACCESS_ISDATE", 1, 1, TReturn::Fixed, TSqlType::Integer},
-    {"CBool", "ACCESS_CBOOL", 1, 1, TReturn::Fixed, TSqlType::Boolean},
-    {"Year", "ACCESS_YEAR", 1, 1, TReturn::Fixed, TSqlType::Integer},
-    {"Month", "ACCESS_MONTH", 1, 1, TReturn::Fixed, TSqlType::Integer},
-    {"Day", "ACCESS_DAY", 1, 1, TReturn::Fixed, TSqlType::Integer},
-    {"Hour", "ACCESS_HOUR", 1, 1, TReturn::Fixed, TSqlType::Integer},
-    {"Minute", "ACCESS_MINUTE", 1, 1, TReturn::Fixed, TSqlType::Integer},
-    {"Second", "ACCESS_SECOND", 1, 1, TReturn::Fixed, TSqlType::Integer},
-    {"Weekday", "ACCESS_WEEKDAY", 1, 2, TReturn::Fixed, TSqlType::Integer},
-    {"MonthName", "ACCESS_MONTHNAME", 1, 2, TReturn::Fixed, TSqlType::Text},
-    {"WeekdayName", "ACCESS_WEEKDAYNAME", 1, 3, TReturn::Fixed, TSqlType::Text},
-    {"Date", "ACCESS_DATE", 0, 0, TReturn::Fixed, TSqlType::DateTime},
-    {"Time", "ACCESS_TIME", 0, 0, TReturn::Fixed, TSqlType::DateTime},
-    {"Now", "ACCESS_NOW", 0, 0, TReturn::Fixed, TSqlType::DateTime},
-    {"DateSerial", "ACCESS_DATESERIAL", 3, 3, TReturn::Fixed, TSqlType::DateTime},
-    {"TimeSerial", "ACCESS_TIMESERIAL", 3, 3, TReturn::Fixed, TSqlType::DateTime},
-    {"DatePart", "ACCESS_DATEPART", 2, 4, TReturn::Fixed, TSqlType::Integer},
-    {"DateAdd", "ACCESS_DATEADD", 3, 3, TReturn::Fixed, TSqlType::DateTime},
-    {"DateDiff", "ACCESS_DATEDIFF", 3, 5, TReturn::Fixed, TSqlType::Integer},
-    {"Format", "ACCESS_FORMAT", 1, 2, TReturn::Fixed, TSqlType::Text},
+    {"Val", "ACCESS_VAL", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
+    {"Hex", "ACCESS_HEX", 1, 1, TReturn::Fixed, TFieldType::ftString},
+    {"Oct", "ACCESS_OCT", 1, 1, TReturn::Fixed, TFieldType::ftString},
+    {"CByte", "ACCESS_CBYTE", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
+    {"CInt", "ACCESS_CINT", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
+    {"CLng", "ACCESS_CLNG", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
+    {"CDbl", "ACCESS_CDBL", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
+    {"CSng", "ACCESS_CDBL", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
+    {"CCur", "ACCESS_CCUR", 1, 1, TReturn::Fixed, TFieldType::ftCurrency},
+    {"CDate", "ACCESS_CDATE", 1, 1, TReturn::Fixed, TFieldType::ftDateTime},
+    {"CVDate", "ACCESS_CDATE", 1, 1, TReturn::Fixed, TFieldType::ftDateTime},
+    {"DateValue", "ACCESS_DATEVALUE", 1, 1, TReturn::Fixed, TFieldType::ftDateTime},
+    {"TimeValue", "ACCESS_TIMEVALUE", 1, 1, TReturn::Fixed, TFieldType::ftDateTime},
+    {"IsNumeric", "ACCESS_ISNUMERIC", 1, 1, TReturn::Fixed, TFieldType::ftInteger}, // -1 or 0, as IsNull
+    {"IsDate", "ACCESS_ISDATE", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
+    {"CBool", "ACCESS_CBOOL", 1, 1, TReturn::Fixed, TFieldType::ftBoolean},
+    {"Year", "ACCESS_YEAR", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
+    {"Month", "ACCESS_MONTH", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
+    {"Day", "ACCESS_DAY", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
+    {"Hour", "ACCESS_HOUR", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
+    {"Minute", "ACCESS_MINUTE", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
+    {"Second", "ACCESS_SECOND", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
+    {"Weekday", "ACCESS_WEEKDAY", 1, 2, TReturn::Fixed, TFieldType::ftInteger},
+    {"MonthName", "ACCESS_MONTHNAME", 1, 2, TReturn::Fixed, TFieldType::ftString},
+    {"WeekdayName", "ACCESS_WEEKDAYNAME", 1, 3, TReturn::Fixed, TFieldType::ftString},
+    {"Date", "ACCESS_DATE", 0, 0, TReturn::Fixed, TFieldType::ftDateTime},
+    {"Time", "ACCESS_TIME", 0, 0, TReturn::Fixed, TFieldType::ftDateTime},
+    {"Now", "ACCESS_NOW", 0, 0, TReturn::Fixed, TFieldType::ftDateTime},
+    {"DateSerial", "ACCESS_DATESERIAL", 3, 3, TReturn::Fixed, TFieldType::ftDateTime},
+    {"TimeSerial", "ACCESS_TIMESERIAL", 3, 3, TReturn::Fixed, TFieldType::ftDateTime},
+    {"DatePart", "ACCESS_DATEPART", 2, 4, TReturn::Fixed, TFieldType::ftInteger},
+    {"DateAdd", "ACCESS_DATEADD", 3, 3, TReturn::Fixed, TFieldType::ftDateTime},
+    {"DateDiff", "ACCESS_DATEDIFF", 3, 5, TReturn::Fixed, TFieldType::ftInteger},
+    {"Format", "ACCESS_FORMAT", 1, 2, TReturn::Fixed, TFieldType::ftString},
     {"Int", "ACCESS_INT", 1, 1, TReturn::Numeric},
     {"Fix", "ACCESS_FIX", 1, 1, TReturn::Numeric},
     {"Abs", "ACCESS_ABS", 1, 1, TReturn::Numeric},
-    {"Sgn", "ACCESS_SGN", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"Sgn", "ACCESS_SGN", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
     {"Round", "ACCESS_ROUND", 1, 2, TReturn::Numeric},
-    {"Sqr", "ACCESS_SQR", 1, 1, TReturn::Fixed, TSqlType::Float},
-    {"Exp", "ACCESS_EXP", 1, 1, TReturn::Fixed, TSqlType::Float},
-    {"Log", "ACCESS_LOG", 1, 1, TReturn::Fixed, TSqlType::Float},
-    {"Atn", "ACCESS_ATN", 1, 1, TReturn::Fixed, TSqlType::Float},
-    {"Cos", "ACCESS_COS", 1, 1, TReturn::Fixed, TSqlType::Float},
-    {"Sin", "ACCESS_SIN", 1, 1, TReturn::Fixed, TSqlType::Float},
-    {"Tan", "ACCESS_TAN", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"Sqr", "ACCESS_SQR", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
+    {"Exp", "ACCESS_EXP", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
+    {"Log", "ACCESS_LOG", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
+    {"Atn", "ACCESS_ATN", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
+    {"Cos", "ACCESS_COS", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
+    {"Sin", "ACCESS_SIN", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
+    {"Tan", "ACCESS_TAN", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
     // Aggregates.
-    {"Count", "COUNT", 1, 1, TReturn::Fixed, TSqlType::Integer},
+    {"Count", "COUNT", 1, 1, TReturn::Fixed, TFieldType::ftInteger},
     {"Sum", "SUM", 1, 1, TReturn::Numeric},
-    {"Avg", "AVG", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"Avg", "AVG", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
     {"Min", "MIN", 1, 1, TReturn::FirstArg},
     {"Max", "MAX", 1, 1, TReturn::FirstArg},
     {"First", "ACCESS_FIRST", 1, 1, TReturn::FirstArg},
     {"Last", "ACCESS_LAST", 1, 1, TReturn::FirstArg},
-    {"StDev", "ACCESS_STDEV", 1, 1, TReturn::Fixed, TSqlType::Float},
-    {"StDevP", "ACCESS_STDEVP", 1, 1, TReturn::Fixed, TSqlType::Float},
-    {"Var", "ACCESS_VAR", 1, 1, TReturn::Fixed, TSqlType::Float},
-    {"VarP", "ACCESS_VARP", 1, 1, TReturn::Fixed, TSqlType::Float},
+    {"StDev", "ACCESS_STDEV", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
+    {"StDevP", "ACCESS_STDEVP", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
+    {"Var", "ACCESS_VAR", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
+    {"VarP", "ACCESS_VARP", 1, 1, TReturn::Fixed, TFieldType::ftFloat},
 };
 
 bool IsAggregate(std::string_view name) {
@@ -201,7 +204,7 @@ public:
 
   TSqlTranslation Statement(const TSqlSelect &select) {
     TScope scope;
-    return SelectStatement(select, scope);
+    return SelectStatement(select, scope, true);
   }
 
 private:
@@ -245,7 +248,7 @@ private:
     case TSqlFrom::Kind::Subquery: {
       TScope inner;
       inner.Parent = scope.Parent;
-      const TSqlTranslation sub = SelectStatement(*from.Sub, inner);
+      const TSqlTranslation sub = SelectStatement(*from.Sub, inner, true);
       AddSource(scope, from.Alias, sub.Columns, nullptr);
       return "(" + sub.Sql + ") AS " + QuotedIdentifier(from.Alias);
     }
@@ -274,8 +277,11 @@ private:
     for (std::size_t i = 0; i < source.Columns.size(); ++i)
       if (SameName(source.Columns[i].Name, column)) {
         MarkUsed(source, i);
-        return TEmitted{QuotedIdentifier(source.Name) + "." + QuotedIdentifier(source.Columns[i].Name),
-                        source.Columns[i].Type, source.Columns[i].Name, source.Name, sourceIndex};
+        const std::string reference = QuotedIdentifier(source.Name) + "." + QuotedIdentifier(source.Columns[i].Name);
+        if (source.Columns[i].TenThousandths)
+          return TEmitted{"(" + reference + " / 10000.0)", source.Columns[i].Type, source.Columns[i].Name,
+                          source.Name, sourceIndex, reference};
+        return TEmitted{reference, source.Columns[i].Type, source.Columns[i].Name, source.Name, sourceIndex};
       }
     return std::nullopt;
   }
@@ -321,7 +327,7 @@ private:
   static std::string AsValue(const TEmitted &condition) { return "(-(" + condition.Sql + "))"; }
 
   TEmitted Truth(std::string sql, TContext context) {
-    TEmitted result{std::move(sql), TSqlType::Integer, {}, {}, 0};
+    TEmitted result{std::move(sql), TFieldType::ftInteger, {}, {}, 0};
     if (context == TContext::Value)
       result.Sql = AsValue(result);
     return result;
@@ -337,24 +343,24 @@ private:
 
   // A date among texts reads as its text, not as its day number.
   static std::string AsText(const TEmitted &value) {
-    return value.Type == TSqlType::DateTime ? "ACCESS_DATETEXT(" + value.Sql + ")" : value.Sql;
+    return value.Type == TFieldType::ftDateTime ? "ACCESS_DATETEXT(" + value.Sql + ")" : value.Sql;
   }
 
   TEmitted Expression(const TSqlExpr &expr, TScope &scope, TContext context) {
     switch (expr.Type) {
     case Kind::Number: {
       const bool integer = expr.Text.find_first_of(".eE") == std::string::npos && expr.Text.size() < 18;
-      return {expr.Text, integer ? TSqlType::Integer : TSqlType::Float, {}, {}, 0};
+      return {expr.Text, integer ? TFieldType::ftInteger : TFieldType::ftFloat, {}, {}, 0};
     }
-    case Kind::Text: return {TextLiteral(expr.Text), TSqlType::Text, {}, {}, 0};
+    case Kind::Text: return {TextLiteral(expr.Text), TFieldType::ftString, {}, {}, 0};
     case Kind::Date: {
       const std::optional<double> date = ParseDateLiteral(expr.Text);
       if (!date)
         Fail("Das Datum #" + expr.Text + "# ist ungültig.");
-      return {NumberLiteral(*date), TSqlType::DateTime, {}, {}, 0};
+      return {NumberLiteral(*date), TFieldType::ftDateTime, {}, {}, 0};
     }
-    case Kind::Null: return {"NULL", TSqlType::Unknown, {}, {}, 0};
-    case Kind::Boolean: return {expr.Text, TSqlType::Boolean, {}, {}, 0};
+    case Kind::Null: return {"NULL", TFieldType::ftUnknown, {}, {}, 0};
+    case Kind::Boolean: return {expr.Text, TFieldType::ftBoolean, {}, {}, 0};
     case Kind::Name: {
       if (std::optional<TEmitted> column = Resolve(expr, scope))
         return *column;
@@ -380,8 +386,8 @@ private:
         return Truth("NOT (" + operand.Sql + ")", context);
       }
       const TEmitted operand = Expression(*expr.Args[0], scope, TContext::Value);
-      const TSqlType type = operand.Type == TSqlType::Boolean ? TSqlType::Integer : operand.Type;
-      return {"(-" + operand.Sql + ")", IsTextType(type) ? TSqlType::Float : type, {}, {}, 0};
+      const TFieldType type = operand.Type == TFieldType::ftBoolean ? TFieldType::ftInteger : operand.Type;
+      return {"(-" + operand.Sql + ")", IsTextType(type) ? TFieldType::ftFloat : type, {}, {}, 0};
     }
     case Kind::Binary: return Binary(expr, scope, context);
     case Kind::Like: {
@@ -451,48 +457,48 @@ private:
       return {"ACCESS_CONCAT(" + AsText(left) + ", " + AsText(right) + ")", TextOf({left, right}), {}, {}, 0};
     if (op == "+") {
       if (IsNumeric(left) && IsNumeric(right)) {
-        const bool date = left.Type == TSqlType::DateTime || right.Type == TSqlType::DateTime;
+        const bool date = left.Type == TFieldType::ftDateTime || right.Type == TFieldType::ftDateTime;
         return {"(" + left.Sql + " + " + right.Sql + ")",
-                date ? TSqlType::DateTime : Widened(left.Type, right.Type),
+                date ? TFieldType::ftDateTime : Widened(left.Type, right.Type),
                 {},
                 {},
                 0};
       }
       const bool texts = IsTextType(left.Type) && IsTextType(right.Type);
       return {"ACCESS_ADD(" + left.Sql + ", " + right.Sql + ")",
-              texts ? TextOf({left, right}) : TSqlType::Unknown,
+              texts ? TextOf({left, right}) : TFieldType::ftUnknown,
               {},
               {},
               0};
     }
     if (op == "-") {
-      TSqlType type = Widened(left.Type, right.Type);
-      if (left.Type == TSqlType::DateTime && right.Type != TSqlType::DateTime && IsNumeric(right))
-        type = TSqlType::DateTime;
+      TFieldType type = Widened(left.Type, right.Type);
+      if (left.Type == TFieldType::ftDateTime && right.Type != TFieldType::ftDateTime && IsNumeric(right))
+        type = TFieldType::ftDateTime;
       return {"(" + left.Sql + " - " + right.Sql + ")",
-              IsNumeric(left) && IsNumeric(right) ? type : TSqlType::Float,
+              IsNumeric(left) && IsNumeric(right) ? type : TFieldType::ftFloat,
               {},
               {},
               0};
     }
     if (op == "*")
       return {"(" + left.Sql + " * " + right.Sql + ")",
-              IsNumeric(left) && IsNumeric(right) ? Widened(left.Type, right.Type) : TSqlType::Float,
+              IsNumeric(left) && IsNumeric(right) ? Widened(left.Type, right.Type) : TFieldType::ftFloat,
               {},
               {},
               0};
     if (op == "/")
       return {"ACCESS_DIVIDE(" + left.Sql + ", " + right.Sql + ")",
-              left.Type == TSqlType::Currency ? TSqlType::Currency : TSqlType::Float,
+              left.Type == TFieldType::ftCurrency ? TFieldType::ftCurrency : TFieldType::ftFloat,
               {},
               {},
               0};
     if (op == "\\")
-      return {"ACCESS_INTDIV(" + left.Sql + ", " + right.Sql + ")", TSqlType::Integer, {}, {}, 0};
+      return {"ACCESS_INTDIV(" + left.Sql + ", " + right.Sql + ")", TFieldType::ftInteger, {}, {}, 0};
     if (op == "MOD")
-      return {"ACCESS_MOD(" + left.Sql + ", " + right.Sql + ")", TSqlType::Integer, {}, {}, 0};
+      return {"ACCESS_MOD(" + left.Sql + ", " + right.Sql + ")", TFieldType::ftInteger, {}, {}, 0};
     if (op == "^")
-      return {"ACCESS_POWER(" + left.Sql + ", " + right.Sql + ")", TSqlType::Float, {}, {}, 0};
+      return {"ACCESS_POWER(" + left.Sql + ", " + right.Sql + ")", TFieldType::ftFloat, {}, {}, 0};
     Unsupported(op);
   }
 
@@ -532,7 +538,7 @@ private:
       if (count < 2 || count % 2 != 0)
         wrongCount();
       std::string sql = "(CASE";
-      TSqlType type = TSqlType::Unknown;
+      TFieldType type = TFieldType::ftUnknown;
       for (std::size_t i = 0; i < count; i += 2) {
         const TEmitted condition = Expression(*expr.Args[i], scope, TContext::Condition);
         const TEmitted value = Expression(*expr.Args[i + 1], scope, TContext::Value);
@@ -548,7 +554,7 @@ private:
         wrongCount();
       const TEmitted index = Expression(*expr.Args[0], scope, TContext::Value);
       std::string sql = "(CASE ACCESS_ROUND(" + index.Sql + ")";
-      TSqlType type = TSqlType::Unknown;
+      TFieldType type = TFieldType::ftUnknown;
       for (std::size_t i = 1; i < count; ++i) {
         const TEmitted choice = Expression(*expr.Args[i], scope, TContext::Value);
         sql += " WHEN " + std::to_string(i) + " THEN " + choice.Sql;
@@ -565,7 +571,7 @@ private:
     if (aggregate && FNoAggregateIn)
       Fail("Die Aggregatfunktion '" + expr.Text + "' ist " + FNoAggregateIn + " nicht möglich.");
     if (SameName(function->Access, "Count") && expr.Args[0]->Type == Kind::Star)
-      return {"COUNT(*)", TSqlType::Integer, {}, {}, 0};
+      return {"COUNT(*)", TFieldType::ftInteger, {}, {}, 0};
     std::vector<TEmitted> args;
     {
       const TAggregateBan ban(*this, aggregate ? "in einer anderen Aggregatfunktion" : FNoAggregateIn);
@@ -586,17 +592,17 @@ private:
     // These tell a date from a number, which SQLite does not.
     if (SameName(function->Access, "Format") || SameName(function->Access, "IsNumeric") ||
         SameName(function->Access, "IsDate"))
-      sql += args[0].Type == TSqlType::DateTime ? ", 1" : ", 0";
+      sql += args[0].Type == TFieldType::ftDateTime ? ", 1" : ", 0";
     sql += ")";
-    TSqlType type = function->Type;
+    TFieldType type = function->Type;
     switch (function->Returns) {
     case TReturn::Fixed: break;
     case TReturn::TextOfArgs: type = TextOf(args); break;
-    case TReturn::FirstArg: type = args.empty() ? TSqlType::Unknown : args[0].Type; break;
+    case TReturn::FirstArg: type = args.empty() ? TFieldType::ftUnknown : args[0].Type; break;
     case TReturn::Numeric:
-      type = args[0].Type == TSqlType::Boolean ? TSqlType::Integer
+      type = args[0].Type == TFieldType::ftBoolean ? TFieldType::ftInteger
              : IsNumeric(args[0])              ? args[0].Type
-                                               : TSqlType::Float;
+                                               : TFieldType::ftFloat;
       break;
     }
     return {sql, type, {}, {}, 0};
@@ -700,7 +706,11 @@ private:
            expr.Type == Kind::Boolean || expr.Type == Kind::Date;
   }
 
-  TSqlTranslation SelectStatement(const TSqlSelect &select, TScope &scope) {
+  // `exactAmounts`: an output column that is a plain exact amount gives its
+  // ten-thousandths (TSqlColumn::TenThousandths), for a statement whose rows
+  // are read or whose columns are referred to by name; a subquery used as a
+  // value gives the amount itself.
+  TSqlTranslation SelectStatement(const TSqlSelect &select, TScope &scope, bool exactAmounts = false) {
     const TAggregateBan statement(*this, nullptr);
     scope.Select = &select;
     std::string from;
@@ -744,9 +754,10 @@ private:
       const TOutput &output = outputs[i];
       // DISTINCT and GROUP BY compare texts in Access's order too.
       const bool collate = select.Distinct && !IsNumeric(output.Value);
-      items += (i ? ", " : "") + output.Value.Sql + (collate ? " COLLATE ACCESS" : "") + " AS " +
-               QuotedIdentifier(output.Name);
-      translation.Columns.push_back({output.Name, output.Value.Type});
+      const bool exact = exactAmounts && !output.Value.Exact.empty();
+      items += (i ? ", " : "") + (exact ? output.Value.Exact : output.Value.Sql) + (collate ? " COLLATE ACCESS" : "") +
+               " AS " + QuotedIdentifier(output.Name);
+      translation.Columns.push_back({output.Name, output.Value.Type, exact});
     }
     const std::string distinct = select.Distinct ? "DISTINCT " : "";
     if (!select.Top) {

@@ -21,16 +21,18 @@ using Database = std::unique_ptr<sqlite3, DatabaseClose>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalize>;
 
 // The declared type gives SQLite's column its affinity; texts sort in Access's order.
-const char *Declared(TSqlType type) {
-  switch (type) {
-  case TSqlType::Boolean:
-  case TSqlType::Integer: return " INTEGER";
-  case TSqlType::Float:
-  case TSqlType::Currency:
-  case TSqlType::DateTime: return " REAL";
-  case TSqlType::Text:
-  case TSqlType::Memo:
-  case TSqlType::Guid: return " TEXT COLLATE ACCESS";
+const char *Declared(const TSqlColumn &column) {
+  if (column.TenThousandths)
+    return " INTEGER";
+  switch (column.Type) {
+  case TFieldType::ftBoolean:
+  case TFieldType::ftInteger: return " INTEGER";
+  case TFieldType::ftFloat:
+  case TFieldType::ftCurrency:
+  case TFieldType::ftDateTime: return " REAL";
+  case TFieldType::ftString:
+  case TFieldType::ftMemo:
+  case TFieldType::ftGuid: return " TEXT COLLATE ACCESS";
   default: return "";
   }
 }
@@ -124,7 +126,7 @@ struct TSqlQuery::Impl {
       if (i < source.Used.size() && source.Used[i]) {
         loaded.push_back(static_cast<int>(i));
         columns +=
-            (columns.empty() ? "" : ", ") + QuotedIdentifier(source.Columns[i].Name) + Declared(source.Columns[i].Type);
+            (columns.empty() ? "" : ", ") + QuotedIdentifier(source.Columns[i].Name) + Declared(source.Columns[i]);
       }
     Execute("CREATE TABLE " + QuotedIdentifier(source.SqliteName) + " (" + (columns.empty() ? "\"__row\"" : columns) +
             ")");

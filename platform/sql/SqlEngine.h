@@ -16,7 +16,8 @@
 // NULL, an integer, a real or a UTF-8 text.
 using TSqlValue = std::variant<std::monostate, long long, double, std::string>;
 
-// The rows of one table, as the engine loads them.
+// The rows of one table, as the engine loads them; a column of exact amounts
+// (TSqlColumn::TenThousandths) gives integers of ten-thousandths.
 class TSqlTableReader {
 public:
   virtual ~TSqlTableReader() = default;
