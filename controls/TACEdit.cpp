@@ -9,6 +9,8 @@
 #include "platform/com/ComObj.h"
 #include "platform/com/ComRuntime.h"
 
+using namespace winapi;
+
 namespace {
 
 constexpr std::array<DWORD, 3> ACOptionFlags{ACO_AUTOAPPEND, ACO_AUTOSUGGEST, ACO_UPDOWNKEYDROPSLIST};

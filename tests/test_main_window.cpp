@@ -111,8 +111,8 @@ std::size_t SongCount(const fs::path &folder) {
 class MainWindow : public testing::Test {
 protected:
   void SetUp() override {
-    CoInitialize(nullptr);
-    RegisterShellAutoComplete();
+    winapi::CoInitialize(nullptr);
+    winapi::RegisterShellAutoComplete();
     FOldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("HOME", home.path().c_str(), 1);
     fs::create_directory(home.path() / "Documents");
@@ -128,7 +128,7 @@ protected:
   void TearDown() override {
     form.reset();
     setenv("HOME", FOldHome.c_str(), 1);
-    CoUninitialize();
+    winapi::CoUninitialize();
   }
 
   template <typename T = QWidget> T *Find(const QString &name) const {

@@ -13,6 +13,8 @@
 #include "tests/QtPrinters.h"
 #include "tests/TempDir.h"
 
+using namespace winapi;
+
 namespace {
 
 class ShellAutoCompleteTest : public testing::Test {

@@ -15,6 +15,8 @@
 #include "platform/com/ComRuntime.h"
 #include "tests/QtPrinters.h"
 
+using namespace winapi;
+
 namespace {
 
 using Log = std::vector<std::string>;

@@ -10,6 +10,8 @@
 
 #include "platform/com/ComRuntime.h"
 
+namespace winapi {
+
 namespace {
 
 QStringList ReadAll(IEnumString *source) {
@@ -173,3 +175,5 @@ void TAutoComplete::AppendInline(const QString &typed) {
 }
 
 bool TAutoComplete::DropDownVisible() const { return FCompleter && FCompleter->popup()->isVisible(); }
+
+} // namespace winapi

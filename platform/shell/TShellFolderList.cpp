@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace winapi {
+
 TShellFolderList::TShellFolderList() : TEnumString(FEntries) {}
 
 HRESULT TShellFolderList::QueryInterface(REFIID riid, void **ppvObject) {
@@ -37,3 +39,5 @@ TEnumString *TShellFolderList::NewEnumerator() const {
   copy->FEntries = FEntries;
   return copy;
 }
+
+} // namespace winapi

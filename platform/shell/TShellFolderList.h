@@ -7,6 +7,10 @@
 #include "platform/com/TEnumString.h"
 #include "platform/shell/ShlObj.h"
 
+#include "platform/com/HideSdkMacros.h"
+
+namespace winapi {
+
 // The entries live in a base made before TEnumString, which refers to them.
 struct TShellFolderEntries {
   TStringArray FEntries;
@@ -25,3 +29,7 @@ public:
 protected:
   TEnumString *NewEnumerator() const override;
 };
+
+} // namespace winapi
+
+#include "platform/com/RestoreSdkMacros.h"
