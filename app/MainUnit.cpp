@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QPointer>
 
+#include "app/PathText.h"
 #include "app/RunProgressDialog.h"
 #include "app/RunTexts.h"
 #include "app/SongsGrid.h"
@@ -18,8 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QString FromPath(const fs::path &path) { return QString::fromStdString(path.string()); }
 
 // The program's picture in every size the desktop may ask for.
 QIcon ApplicationIcon() {
@@ -195,7 +194,7 @@ void TForm1::GoBtnClick() {
     return;
   }
   if (FDialogs->ShowRunResult(this, RunResultText(result, rowCount, *target)) && !FDialogs->OpenFolder(*target))
-    FDialogs->ShowError(this, QStringLiteral("Der Ordner „%1“ kann nicht geöffnet werden.").arg(FromPath(*target)));
+    FDialogs->ShowError(this, QStringLiteral("Der Ordner „%1“ kann nicht geöffnet werden.").arg(PathText(*target)));
 }
 
 TImportResult TForm1::Run(const fs::path &target, const TColumnChoices &columns) {
@@ -250,7 +249,7 @@ QComboBox *TForm1::Chooser(TSongField field) const {
 }
 
 void TForm1::FormCreate() {
-  ui->ACEdit1->setText(FromPath(DefaultTargetDirectory()));
+  ui->ACEdit1->setText(PathText(DefaultTargetDirectory()));
   ACEdit1Change(); // also when the text was already this one
 }
 
@@ -259,5 +258,5 @@ void TForm1::ACEdit1Change() { ui->GoBtn->setEnabled(!ui->ACEdit1->text().isEmpt
 void TForm1::btnBrowseClick() {
   const fs::path start = TargetDirectory(ui->ACEdit1->text()).value_or(fs::path());
   if (const std::optional<fs::path> folder = FDialogs->BrowseForFolder(start, this))
-    ui->ACEdit1->setText(FromPath(*folder));
+    ui->ACEdit1->setText(PathText(*folder));
 }

@@ -15,11 +15,34 @@ ensure_packages "${TABULIFT_WINDOWS_PACKAGES[@]}" "${TABULIFT_PACKAGES[@]}"
 
 readonly host=x86_64-w64-mingw32
 readonly root="$PWD"
-readonly version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/+.*//')
-readonly key=$(cat "$0" cmake/mingw-w64.cmake | sha256sum | cut -c1-12)
+readonly package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+readonly version=${package_version%%+*}
+
+# Qt's own cross-compiling switches and only what the window needs; OpenGL
+# off (the window paints through the raster engine), and with it the dynamic
+# GL loader that would need it.
+readonly options=(
+  -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF
+  -DFEATURE_dynamicgl=OFF -DFEATURE_opengles2=OFF -DFEATURE_vulkan=OFF
+  -DFEATURE_openssl=OFF -DFEATURE_sql_sqlite=OFF -DFEATURE_direct2d=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+  -DFEATURE_system_doubleconversion=OFF -DFEATURE_icu=OFF
+  -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON
+)
+# The cache's name changes with Qt's version, the compiler's and the options.
+readonly key=$( (echo "$package_version"; "$host-g++-posix" -dumpversion; printf '%s\n' "${options[@]}") |
+  sha256sum | cut -c1-12)
 readonly cache="${XDG_CACHE_HOME:-$HOME/.cache}/tabulift/qt-$version-$host-$key"
 readonly installed="$cache/install"
 
+# One build at a time per machine; a second waits and then finds it done.
+mkdir -p "$(dirname "$cache")"
+exec 9>"$cache.lock"
+flock 9
 if [ -e "$cache/.done" ]; then
   echo "$installed"
   exit 0
@@ -31,11 +54,12 @@ sudo=()
 # Debian's source list: the machine's own list may name binary packages only.
 enable_sources() {
   apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $version" && return 0
-  local list=/etc/apt/sources.list.d/tabulift-sources.sources
+  local list=/etc/apt/sources.list.d/tabulift-sources.sources codename
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   "${sudo[@]}" tee "$list" >/dev/null <<EOF
 Types: deb-src
 URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
+Suites: $codename $codename-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
@@ -45,28 +69,15 @@ EOF
 fetch_source() {
   rm -rf "$cache/source"
   mkdir -p "$cache/source"
-  (cd "$cache/source" && apt-get source --only-source "qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev)" >&2)
+  (cd "$cache/source" && apt-get source --only-source "qt6-base=$package_version" >&2)
 }
 
-# Qt's own cross-compiling switches; OpenGL off (the window paints through
-# the raster engine), and with it the dynamic GL loader that would need it.
+source_folder() { find "$cache/source" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1; }
+
 configure_qt() {
-  local source
-  source=$(find "$cache/source" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
-  cmake -S "$source" -B "$cache/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-    -DCMAKE_EXE_LINKER_FLAGS_INIT= -DCMAKE_INSTALL_PREFIX="$installed" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DBUILD_SHARED_LIBS=ON \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF \
-    -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF \
-    -DFEATURE_dynamicgl=OFF -DFEATURE_opengles2=OFF -DFEATURE_vulkan=OFF \
-    -DFEATURE_openssl=OFF -DFEATURE_sql_sqlite=OFF -DFEATURE_direct2d=OFF \
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_system_doubleconversion=OFF -DFEATURE_icu=OFF \
-    -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON >&2
+  cmake -S "$(source_folder)" -B "$cache/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$installed" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${options[@]}" >&2
 }
 
 enable_sources
@@ -74,6 +85,7 @@ fetch_source
 configure_qt
 cmake --build "$cache/build" >&2
 cmake --install "$cache/build" >&2
+cp -r "$(source_folder)/LICENSES" "$installed/licenses" # shipped with the DLLs
 rm -rf "$cache/build" "$cache/source"
 touch "$cache/.done"
 echo "$installed"

@@ -5,3 +5,5 @@
 #include <system_error>
 
 std::string ErrorText(int error) { return std::system_category().message(error); }
+
+std::string ErrorText(const std::system_error &error) { return ErrorText(error.code().value()); }

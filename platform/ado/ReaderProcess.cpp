@@ -148,7 +148,7 @@ TReaderProcess::TReaderProcess(std::string subject, const std::vector<std::strin
   try {
     FPipe = std::make_unique<TReaderPipe>();
   } catch (const std::system_error &error) {
-    throw EDatabaseError(FSubject + " kann nicht gelesen werden: " + error.code().message() + ".");
+    throw EDatabaseError(FSubject + " kann nicht gelesen werden: " + ErrorText(error) + ".");
   }
   std::vector<std::string> arguments{Utf8Of(program), std::to_string(limits.Memory), std::to_string(getpid())};
   arguments.insert(arguments.end(), job.begin(), job.end());
@@ -159,7 +159,7 @@ TReaderProcess::TReaderProcess(std::string subject, const std::vector<std::strin
   } catch (const std::system_error &error) {
     FPipe.reset();
     throw EDatabaseError(FSubject + " kann nicht gelesen werden: das Leseprogramm " + Quoted(Utf8Of(program)) +
-                         " startet nicht (" + ErrorText(error.code().value()) + ").");
+                         " startet nicht (" + ErrorText(error) + ").");
   }
   FPipe->CloseReaderEnd();
   FTimeOfProgress = std::chrono::steady_clock::now();

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/com/ComRuntime.h"
+#include "platform/shell/PathSeparators.h"
 
 namespace winapi {
 
@@ -29,8 +30,6 @@ QStringList ReadAll(IEnumString *source) {
   } while (hr == S_OK && fetched == std::size(batch));
   return strings;
 }
-
-QString FolderPart(const QString &typed) { return typed.left(typed.lastIndexOf(QLatin1Char('/')) + 1); }
 
 } // namespace
 

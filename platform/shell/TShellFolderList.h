@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file-system source of auto-completion: Expand lists the entries of the
-// folder typed so far as full paths (folders end in "/", hidden entries are
-// left out), and IEnumString hands them out.
+// folder typed so far as full paths (folders end in the separator typed,
+// hidden entries are left out), and IEnumString hands them out.
 
 #include "platform/com/TEnumString.h"
 #include "platform/shell/ShlObj.h"
