@@ -11,6 +11,7 @@
 #include "app/SongsGrid.h"
 #include "app/SongsGridModel.h"
 #include "app/TargetDirectory.h"
+#include "app/TypedFolder.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
 #include "platform/ado/DB.h"
@@ -175,9 +176,8 @@ void TForm1::GoBtnClick() {
   }
   const std::optional<fs::path> target = TargetDirectory(typed);
   if (!target) {
-    FDialogs->ShowError(this, QStringLiteral("Bitte einen vollständigen Pfad angeben.\n"
-                                             "„%1“ beginnt weder mit „/“ noch mit „~/“.")
-                                  .arg(typed));
+    FDialogs->ShowError(this, QStringLiteral("Bitte einen vollständigen Pfad angeben.\n„%1“ beginnt weder %2.")
+                                  .arg(typed, HowAFullPathBegins()));
     return;
   }
   const TColumnChoices columns = ChosenColumns(ReadChoosers());

@@ -3,7 +3,7 @@
 
 #include <QDir>
 
-#include "app/HomeShorthand.h"
+#include "app/TypedFolder.h"
 #include "app/PathText.h"
 #include "util/DUtil.h"
 

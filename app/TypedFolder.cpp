@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The POSIX side of HomeShorthand.h.
-#include "app/HomeShorthand.h"
+// The POSIX side of TypedFolder.h.
+#include "app/TypedFolder.h"
 
 #include <QDir>
 
@@ -9,3 +9,5 @@ QString ExpandHomeShorthand(const QString &typed) {
     return QDir::homePath() + typed.mid(1);
   return typed;
 }
+
+QString HowAFullPathBegins() { return QStringLiteral("mit „/“ noch mit „~/“"); }
