@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "app/PathText.h"
 #include "app/SongsGridHeader.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/shell/ShellAutoComplete.h"
@@ -113,8 +115,8 @@ protected:
   void SetUp() override {
     winapi::CoInitialize(nullptr);
     winapi::RegisterShellAutoComplete();
-    FOldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", home.path().c_str(), 1);
+    FOldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(PathText(home.path())));
     fs::create_directory(home.path() / "Documents");
     ShownErrors().clear();
     auto fakeDialogs = std::make_unique<FakeDialogs>();
@@ -127,7 +129,7 @@ protected:
   }
   void TearDown() override {
     form.reset();
-    setenv("HOME", FOldHome.c_str(), 1);
+    qputenv("HOME", FOldHome);
     winapi::CoUninitialize();
   }
 
@@ -189,7 +191,7 @@ protected:
   int dialogsShown = 0;
 
 private:
-  std::string FOldHome;
+  QByteArray FOldHome;
 };
 
 TEST_F(MainWindow, StartsWithTheDocumentsFolderAndTheStartButtonEnabled) {
