@@ -21,26 +21,21 @@ struct Win32Case {
 
 class Win32Errors : public testing::TestWithParam<Win32Case> {};
 
-std::system_error Raised(const Win32Case &c) {
-  try {
-    RaiseWin32Error(c.Call, c.Error);
-  } catch (const std::system_error &error) {
-    return error;
-  }
-  ADD_FAILURE() << "nothing raised";
-  return std::system_error(std::error_code());
-}
-
 TEST_P(Win32Errors, NameTheCallTheNumberAndTheSystemsText) {
   const Win32Case &c = GetParam();
-  const std::system_error error = Raised(c);
-  const std::string prefix =
-      ErrorText(c.Errno) + "; " + c.Call + ": Windows-Fehler " + std::to_string(c.Error) + " (";
-  EXPECT_THAT(ErrorText(error), testing::StartsWith(prefix));
-  EXPECT_THAT(ErrorText(error), testing::EndsWith(")"));
-  EXPECT_GT(ErrorText(error).size(), prefix.size() + 1) << "the system's text is missing";
-  // Code that asks for the errno value still finds it.
-  EXPECT_EQ(error.code(), std::error_condition(c.Errno, std::generic_category()));
+  try {
+    RaiseWin32Error(c.Call, c.Error);
+    FAIL() << "nothing raised";
+  } catch (const std::system_error &error) {
+    const std::string prefix =
+        ErrorText(c.Errno) + "; " + c.Call + ": Windows-Fehler " + std::to_string(c.Error) + " (";
+    const std::string text = ErrorText(error);
+    EXPECT_THAT(text, testing::StartsWith(prefix));
+    EXPECT_THAT(text, testing::EndsWith(")"));
+    EXPECT_GT(text.size(), prefix.size() + 1) << "the system's text is missing";
+    // Code that asks for the errno value still finds it.
+    EXPECT_EQ(error.code(), std::error_condition(c.Errno, std::generic_category()));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
