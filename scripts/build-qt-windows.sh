@@ -33,9 +33,18 @@ readonly options=(
   -DFEATURE_system_doubleconversion=OFF -DFEATURE_icu=OFF
   -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON
 )
-# The cache's name changes with Qt's version, the compiler's and the options.
-readonly key=$( (echo "$package_version"; "$host-g++-posix" -dumpversion; printf '%s\n' "${options[@]}") |
-  sha256sum | cut -c1-12)
+# Debian's source leaves out Wacom's wintab.h (its licence forbids changes):
+# the Windows platform plugin is built without Wintab tablets, whose pens
+# then act as a mouse.
+patch_source() {
+  local plugin="$1/src/plugins/platforms/windows"
+  sed -i 's/QT_CONFIG(tabletevent)/0/' "$plugin"/*.cpp "$plugin"/*.h
+  sed -i 's/CONDITION QT_FEATURE_tabletevent/CONDITION FALSE/' "$plugin/CMakeLists.txt"
+}
+
+# The cache's name changes with Qt's version, the compiler's, the options and the patch.
+readonly key=$( (echo "$package_version"; "$host-g++-posix" -dumpversion; printf '%s\n' "${options[@]}"
+  declare -f patch_source) | sha256sum | cut -c1-12)
 readonly cache="${XDG_CACHE_HOME:-$HOME/.cache}/tabulift/qt-$version-$host-$key"
 readonly installed="$cache/install"
 
@@ -66,13 +75,14 @@ EOF
   "${sudo[@]}" apt-get update >&2
 }
 
+source_folder() { find "$cache/source" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1; }
+
 fetch_source() {
   rm -rf "$cache/source"
   mkdir -p "$cache/source"
   (cd "$cache/source" && apt-get source --only-source "qt6-base=$package_version" >&2)
+  patch_source "$(source_folder)"
 }
-
-source_folder() { find "$cache/source" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1; }
 
 configure_qt() {
   cmake -S "$(source_folder)" -B "$cache/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
