@@ -35,11 +35,14 @@ readonly options=(
 )
 # Debian's source leaves out Wacom's wintab.h (its licence forbids changes):
 # the Windows platform plugin is built without Wintab tablets, whose pens
-# then act as a mouse.
+# then act as a mouse. Qt builds its DirectWrite font database only with
+# Direct2D, which the plugin uses without it: it is built all the same.
 patch_source() {
   local plugin="$1/src/plugins/platforms/windows"
   sed -i 's/QT_CONFIG(tabletevent)/0/' "$plugin"/*.cpp "$plugin"/*.h
   sed -i 's/CONDITION QT_FEATURE_tabletevent/CONDITION FALSE/' "$plugin/CMakeLists.txt"
+  sed -i 's/CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32/CONDITION QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32/' \
+    "$1/src/gui/CMakeLists.txt"
 }
 
 # The cache's name changes with Qt's version, the compiler's, the options and the patch.
