@@ -41,8 +41,7 @@ patch_source() {
   local plugin="$1/src/plugins/platforms/windows"
   sed -i 's/QT_CONFIG(tabletevent)/0/' "$plugin"/*.cpp "$plugin"/*.h
   sed -i 's/CONDITION QT_FEATURE_tabletevent/CONDITION FALSE/' "$plugin/CMakeLists.txt"
-  sed -i 's/CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32/CONDITION QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32/' \
-    "$1/src/gui/CMakeLists.txt"
+  sed -i 's/CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite/CONDITION QT_FEATURE_directwrite/' "$1/src/gui/CMakeLists.txt"
 }
 
 # The cache's name changes with Qt's version, the compiler's, the options and the patch.
