@@ -42,6 +42,7 @@ patch_source() {
   sed -i 's/QT_CONFIG(tabletevent)/0/' "$plugin"/*.cpp "$plugin"/*.h
   sed -i 's/CONDITION QT_FEATURE_tabletevent/CONDITION FALSE/' "$plugin/CMakeLists.txt"
   sed -i 's/CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite/CONDITION QT_FEATURE_directwrite/' "$1/src/gui/CMakeLists.txt"
+  sed -i 's/ && QT_CONFIG(direct2d)//' "$1"/src/gui/text/windows/*.cpp "$1"/src/gui/text/windows/*.h
 }
 
 # The cache's name changes with Qt's version, the compiler's, the options and the patch.
