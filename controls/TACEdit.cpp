@@ -46,7 +46,7 @@ struct TaskMemFree {
 
 TACEdit::TACEdit(QWidget *parent) : TTntEdit(parent) {
   if (!IsDesigning()) {
-    const HRESULT hr = CoInitialize(nullptr);
+    const winapi::HRESULT hr = CoInitialize(nullptr);
     FComInitialized = hr == S_OK || hr == S_FALSE;
   }
 }
@@ -134,7 +134,7 @@ void TACEdit::DeleteSelectedEntry() {
     return;
   DWORD flags = 0;
   LPOLESTR selected = nullptr;
-  const HRESULT hr = dropDown->GetDropDownStatus(&flags, &selected);
+  const winapi::HRESULT hr = dropDown->GetDropDownStatus(&flags, &selected);
   const std::unique_ptr<OLECHAR, TaskMemFree> selectedCopy(selected);
   if (FAILED(hr) || flags != ACDD_VISIBLE)
     return;
