@@ -28,7 +28,7 @@ set(shipped
 
 set(copies)
 set(origins)
-set(uninstall "; Written by cmake/WindowsZip.cmake: the installed files, for the uninstaller.\n")
+set(uninstall "# Written by cmake/WindowsZip.cmake: the installed files, for the uninstaller.\n")
 set(folders)
 foreach(entry IN LISTS shipped)
   string(FIND ${entry} "=" at)
@@ -48,7 +48,7 @@ list(REMOVE_DUPLICATES folders)
 foreach(folder IN LISTS folders)
   string(APPEND uninstall "RMDir \"$INSTDIR\\${folder}\"\n")
 endforeach()
-file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/package/uninstall.nsh CONTENT ${uninstall})
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/package/uninstall.nsh CONTENT "${uninstall}")
 list(TRANSFORM folders PREPEND ${stage}/)
 
 set(zip ${TABULIFT_PACKAGE_DIR}/${TABULIFT_PACKAGE_NAME}.zip)
