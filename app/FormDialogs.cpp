@@ -12,6 +12,8 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "app/FolderDialogOptions.h"
+#include "app/PathText.h"
 #include "util/DUtil.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +25,7 @@ constexpr QSize kFileDialogSize(760, 460);
 std::optional<fs::path> SelectedPath(QFileDialog &dialog) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
-  return fs::path(dialog.selectedFiles().constFirst().toStdString());
+  return PathOfText(dialog.selectedFiles().constFirst());
 }
 
 // Qt's own dialog (where the desktop offers none) starts small, with size,
@@ -62,7 +64,7 @@ std::optional<fs::path> TQtDialogs::OpenDatabase(QWidget *parent) {
   dialog.setDefaultSuffix(QStringLiteral("mdb"));
   // Databases are kept with the user's documents, as on Windows.
   if (const fs::path documents = GetMyDocumentsPath(); !documents.empty())
-    dialog.setDirectory(QString::fromStdString(documents.string()));
+    dialog.setDirectory(PathText(documents));
   ShowWholeColumns(dialog);
   return SelectedPath(dialog);
 }
@@ -70,11 +72,10 @@ std::optional<fs::path> TQtDialogs::OpenDatabase(QWidget *parent) {
 std::optional<fs::path> TQtDialogs::BrowseForFolder(const fs::path &folder, QWidget *parent) {
   QFileDialog dialog(parent);
   dialog.setFileMode(QFileDialog::Directory);
-  // Qt's own dialog, since only it can be kept from making new folders.
-  dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog);
+  dialog.setOptions(FolderDialogOptions());
   std::error_code error;
   if (fs::is_directory(folder, error)) {
-    const QString path = QString::fromStdString(folder.string());
+    const QString path = PathText(folder);
     dialog.setDirectory(QFileInfo(path).absolutePath());
     dialog.selectFile(path);
   }
@@ -100,7 +101,8 @@ bool TQtDialogs::ShowRunResult(QWidget *parent, const QString &message) {
 }
 
 bool TQtDialogs::OpenFolder(const fs::path &folder) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+  // Explorer on Windows, the desktop's file manager on Linux.
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(PathText(folder)));
 }
 
 bool TQtDialogs::ConfirmStopRun(QWidget *parent) {

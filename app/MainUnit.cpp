@@ -10,12 +10,14 @@
 #include <QTimer>
 
 #include "app/ImportWorker.h"
+#include "app/PathText.h"
 #include "app/RunProgressDialog.h"
 #include "app/RunTexts.h"
 #include "app/SongsGrid.h"
 #include "app/SongsGridFilter.h"
 #include "app/SongsGridModel.h"
 #include "app/TargetDirectory.h"
+#include "app/TypedFolder.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
 #include "platform/ado/DB.h"
@@ -24,8 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QString FromPath(const fs::path &path) { return QString::fromStdString(path.string()); }
 
 // How long a stopped run may take to finish its song before the window stops
 // waiting for it: a reader stalled on a disk would keep it for minutes.
@@ -200,7 +200,7 @@ void TForm1::ShowRowCount() {
 void TForm1::ShowTitle() {
   setWindowTitle(FDatabaseFile.empty()
                      ? QStringLiteral("Hymnora Tabulift 1.0")
-                     : QStringLiteral("%1 – Hymnora Tabulift").arg(FromPath(FDatabaseFile.filename())));
+                     : QStringLiteral("%1 – Hymnora Tabulift").arg(PathText(FDatabaseFile.filename())));
 }
 
 // A closed table leaves the choosers without entries.
@@ -245,9 +245,8 @@ void TForm1::GoBtnClick() {
   }
   const std::optional<fs::path> target = TargetDirectory(typed);
   if (!target) {
-    FDialogs->ShowError(this, QStringLiteral("Bitte einen vollständigen Pfad angeben.\n"
-                                             "„%1“ beginnt weder mit „/“ noch mit „~/“.")
-                                  .arg(typed));
+    FDialogs->ShowError(this, QStringLiteral("Bitte einen vollständigen Pfad angeben.\n„%1“ beginnt weder %2.")
+                                  .arg(typed, HowAFullPathBegins()));
     return;
   }
   const TColumnChoices columns = ChosenColumns(ReadChoosers());
@@ -365,7 +364,7 @@ QComboBox *TForm1::Chooser(TSongField field) const {
 }
 
 void TForm1::FormCreate() {
-  ui->ACEdit1->setText(FromPath(DefaultTargetDirectory()));
+  ui->ACEdit1->setText(PathText(DefaultTargetDirectory()));
   ACEdit1Change(); // also when the text was already this one
   ShowTitle();
 }
@@ -375,5 +374,5 @@ void TForm1::ACEdit1Change() { ui->GoBtn->setEnabled(!ui->ACEdit1->text().isEmpt
 void TForm1::btnBrowseClick() {
   const fs::path start = TargetDirectory(ui->ACEdit1->text()).value_or(fs::path());
   if (const std::optional<fs::path> folder = FDialogs->BrowseForFolder(start, this))
-    ui->ACEdit1->setText(FromPath(*folder));
+    ui->ACEdit1->setText(PathText(*folder));
 }

@@ -3,6 +3,8 @@
 
 #include <QLocale>
 
+#include "app/PathText.h"
+
 namespace {
 
 QString Number(int count) { return QLocale(QLocale::German).toString(count); }
@@ -32,7 +34,7 @@ QString RunResultText(const TImportResult &result, int rowCount, const std::file
   if (result.Stopped)
     text = QStringLiteral("Abgebrochen nach %1: ").arg(RunProgressText(result.RowsRead, rowCount)) + text +
            QStringLiteral("\nDie geschriebenen Dateien bleiben erhalten.");
-  return text + QStringLiteral("\n\nOrdner: ") + QString::fromStdString(folder.string());
+  return text + QStringLiteral("\n\nOrdner: ") + PathText(folder);
 }
 
 QString RowCountText(int rowCount, int shown, bool filtered) {

@@ -11,10 +11,15 @@ namespace {
 
 // The window is laid out for the Windows fonts "MS Sans Serif" and "Tahoma":
 // their labels fit only in a font of the same widths, which Liberation Sans
-// (Arial's metrics) comes closest to.
+// (Arial's metrics) comes closest to. Songs in Chinese, Japanese or Korean
+// take their characters from the fonts Windows has for them (absent on Linux,
+// where the desktop's fallback serves).
 void SubstituteWindowsFonts() {
+  const QStringList substitutes{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Yu Gothic UI"),
+                                QStringLiteral("Malgun Gothic")};
   for (const char *windowsFont : {"MS Sans Serif", "Tahoma", "Arial"})
-    QFont::insertSubstitutions(QLatin1String(windowsFont), {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    QFont::insertSubstitutions(QLatin1String(windowsFont), substitutes);
 }
 
 } // namespace

@@ -16,18 +16,18 @@ int main(int argc, char **argv) {
   TApplication application(argc, argv);
   // The shell's auto-completion and the folder browser live in the main
   // thread's apartment.
-  const HRESULT com = CoInitialize(nullptr);
-  RegisterShellAutoComplete();
+  const winapi::HRESULT com = winapi::CoInitialize(nullptr);
+  winapi::RegisterShellAutoComplete();
 
   int exitCode = 0;
   {
     TForm1 form;
     form.show();
     if (const QStringList arguments = TApplication::arguments(); arguments.size() > 1)
-      form.OpenDatabase(std::filesystem::path(arguments.at(1).toStdString()));
+      form.OpenDatabase(std::filesystem::path(arguments.at(1).toStdU16String()));
     exitCode = application.exec();
   }
-  if (SUCCEEDED(com))
-    CoUninitialize();
+  if (winapi::SUCCEEDED(com))
+    winapi::CoUninitialize();
   return exitCode;
 }

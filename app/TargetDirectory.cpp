@@ -3,24 +3,16 @@
 
 #include <QDir>
 
+#include "app/TypedFolder.h"
+#include "app/PathText.h"
 #include "util/DUtil.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path HomeFolder() { return fs::path(QDir::homePath().toStdString()); }
-
-} // namespace
-
 std::optional<fs::path> TargetDirectory(const QString &typed) {
-  fs::path folder;
-  if (typed == QLatin1String("~"))
-    folder = HomeFolder();
-  else if (typed.startsWith(QLatin1String("~/")))
-    folder = HomeFolder() / typed.mid(2).toStdString();
-  else
-    folder = typed.toStdString();
+  // Complete by the system's rule: on Windows with a drive letter ("C:\Lieder")
+  // or as a share ("\\server\freigabe\Lieder").
+  fs::path folder = PathOfText(ExpandHomeShorthand(typed));
   if (!folder.is_absolute())
     return std::nullopt;
   return folder;
@@ -28,5 +20,5 @@ std::optional<fs::path> TargetDirectory(const QString &typed) {
 
 fs::path DefaultTargetDirectory() {
   const fs::path documents = GetMyDocumentsPath();
-  return (documents.empty() ? HomeFolder() : documents) / "Hymnora" / "Songs" / "Tabulift";
+  return (documents.empty() ? PathOfText(QDir::homePath()) : documents) / "Hymnora" / "Songs" / "Tabulift";
 }

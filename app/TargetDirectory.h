@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The target directory as the user types it: a leading "~" stands for the
-// home folder, and only a full path is taken, never one that would count
-// from wherever the program happened to be started.
+// The target directory as the user types it: on Linux a leading "~" stands
+// for the home folder (TypedFolder.h), and only a full path is taken, never
+// one that would count from wherever the program happened to be started.
 
 #include <QString>
 #include <filesystem>

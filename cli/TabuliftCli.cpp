@@ -12,6 +12,7 @@
 #include "cli/ColumnsCommand.h"
 #include "cli/ConvertCommand.h"
 #include "cli/GermanTexts.h"
+#include "cli/HelpExamples.h"
 #include "cli/RowsCommand.h"
 #include "cli/TablesCommand.h"
 #include "util/ProgramArguments.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv) {
                "tabulift-cli"};
   app.require_subcommand(1);
   app.allow_windows_style_options(false); // on Windows too: "/songs" is a folder, not an option
+#include "cli/HelpExamples.h"
   app.footer("Beispiele:\n"
              "  tabulift-cli tables examples/lieder.mdb\n"
              "  tabulift-cli columns examples/lieder.mdb Lieder\n"

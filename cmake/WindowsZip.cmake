@@ -1,19 +1,71 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# tabulift-cli-<version>-win64.zip: the two programs (no DLLs), the example
-# database, the German read-me and the licences.
-set(TABULIFT_ZIP_NAME tabulift-cli-${PROJECT_VERSION}-win64)
-set(TABULIFT_ZIP_DIR ${PROJECT_BINARY_DIR}/${TABULIFT_ZIP_NAME})
-add_custom_target(tabulift_windows_zip
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${TABULIFT_ZIP_DIR} ${PROJECT_BINARY_DIR}/${TABULIFT_ZIP_NAME}.zip
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${TABULIFT_ZIP_DIR}/Lizenzen
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tabulift-cli> $<TARGET_FILE:tabulift-reader>
-          ${PROJECT_SOURCE_DIR}/examples/lieder.mdb ${TABULIFT_ZIP_DIR}/
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/LIESMICH.txt ${TABULIFT_ZIP_DIR}/
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${TABULIFT_ZIP_DIR}/Lizenzen/Tabulift-GPL-3.0.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/third_party/mdbtools/COPYING.LIB
-          ${TABULIFT_ZIP_DIR}/Lizenzen/libmdb-LGPL-2.0.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/third_party/win-iconv/readme.txt
-          ${TABULIFT_ZIP_DIR}/Lizenzen/win-iconv.txt
-  COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR} zip -q -r -X ${TABULIFT_ZIP_NAME}.zip ${TABULIFT_ZIP_NAME}
-  DEPENDS tabulift-cli tabulift-reader
+# The program folder as a Windows user gets it, packed twice: the zip
+# Tabulift-<version>-win64.zip (no installation) and the installer
+# Tabulift-<version>-Setup.exe (cmake/windows/installer.nsi), both in
+# TABULIFT_PACKAGE_DIR. The folder holds the window, the command line and the
+# reader, Qt's DLLs with their plugins and texts (WindowsQt.cmake), the example
+# database, LIESMICH.txt and, in Lizenzen\, the licences of everything in it.
+# Built from their inputs only: an unchanged tree packs nothing again.
+set(TABULIFT_PACKAGE_DIR ${PROJECT_BINARY_DIR} CACHE PATH "Where the zip and the installer go")
+set(TABULIFT_PACKAGE_NAME Tabulift-${PROJECT_VERSION}-win64)
+set(stage ${PROJECT_BINARY_DIR}/package/${TABULIFT_PACKAGE_NAME})
+
+set(shipped
+  tabulift.exe=$<TARGET_FILE:tabulift>
+  tabulift-cli.exe=$<TARGET_FILE:tabulift-cli>
+  tabulift-reader.exe=$<TARGET_FILE:tabulift-reader>
+  ${TABULIFT_QT_SHIPPED}
+  lieder.mdb=${PROJECT_SOURCE_DIR}/examples/lieder.mdb
+  LIESMICH.txt=${PROJECT_SOURCE_DIR}/docs/LIESMICH.txt
+  Lizenzen/Tabulift-GPL-3.0.txt=${PROJECT_SOURCE_DIR}/LICENSE
+  Lizenzen/libmdb-LGPL-2.0.txt=${PROJECT_SOURCE_DIR}/third_party/mdbtools/COPYING.LIB
+  Lizenzen/win-iconv.txt=${PROJECT_SOURCE_DIR}/third_party/win-iconv/readme.txt
+  Lizenzen/Qt-LGPL-3.0.txt=${TABULIFT_WINDOWS_QT}/licenses/LGPL-3.0-only.txt
+  Lizenzen/CLI11.txt=/usr/share/doc/libcli11-dev/copyright
+  Lizenzen/ICU.txt=/usr/share/doc/libicu-dev/copyright
+  Lizenzen/GCC-Laufzeitbibliothek.txt=/usr/share/doc/gcc-mingw-w64-base/copyright
+  Lizenzen/mingw-w64-Laufzeitbibliothek.txt=/usr/share/doc/mingw-w64-common/copyright)
+
+set(copies)
+set(origins)
+set(uninstall "# Written by cmake/WindowsZip.cmake: the installed files, for the uninstaller.\n")
+set(folders)
+foreach(entry IN LISTS shipped)
+  string(FIND ${entry} "=" at)
+  string(SUBSTRING ${entry} 0 ${at} place)
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING ${entry} ${at} -1 origin)
+  get_filename_component(folder ${place} DIRECTORY)
+  if(folder)
+    list(APPEND folders ${folder})
+  endif()
+  list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${origin} ${stage}/${place})
+  list(APPEND origins ${origin})
+  string(REPLACE "/" "\\" windowsPlace ${place})
+  string(APPEND uninstall "Delete \"$INSTDIR\\${windowsPlace}\"\n")
+endforeach()
+list(REMOVE_DUPLICATES folders)
+foreach(folder IN LISTS folders)
+  string(APPEND uninstall "RMDir \"$INSTDIR\\${folder}\"\n")
+endforeach()
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/package/uninstall.nsh CONTENT "${uninstall}")
+list(TRANSFORM folders PREPEND ${stage}/)
+
+set(zip ${TABULIFT_PACKAGE_DIR}/${TABULIFT_PACKAGE_NAME}.zip)
+add_custom_command(OUTPUT ${zip}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${zip}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${stage} ${folders}
+  ${copies}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/package zip -q -r -X ${zip} ${TABULIFT_PACKAGE_NAME}
+  DEPENDS ${origins} tabulift tabulift-cli tabulift-reader
   VERBATIM)
+
+set(installer ${TABULIFT_PACKAGE_DIR}/Tabulift-${PROJECT_VERSION}-Setup.exe)
+add_custom_command(OUTPUT ${installer}
+  COMMAND makensis -V2 -DVERSION=${PROJECT_VERSION} -DSTAGE=${stage} -DUNINSTALL=${PROJECT_BINARY_DIR}/package/uninstall.nsh
+          -DICON=${PROJECT_SOURCE_DIR}/cmake/windows/tabulift.ico -DOUTFILE=${installer} ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi
+  DEPENDS ${zip} ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi ${PROJECT_BINARY_DIR}/package/uninstall.nsh
+          ${PROJECT_SOURCE_DIR}/cmake/windows/tabulift.ico
+  VERBATIM)
+add_custom_target(tabulift_windows_packages DEPENDS ${zip} ${installer})
+set(TABULIFT_INSTALLER ${installer})

@@ -9,6 +9,8 @@
 #include "platform/com/ComObj.h"
 #include "platform/com/ComRuntime.h"
 
+using namespace winapi;
+
 namespace {
 
 constexpr std::array<DWORD, 3> ACOptionFlags{ACO_AUTOAPPEND, ACO_AUTOSUGGEST, ACO_UPDOWNKEYDROPSLIST};
@@ -44,7 +46,7 @@ struct TaskMemFree {
 
 TACEdit::TACEdit(QWidget *parent) : TTntEdit(parent) {
   if (!IsDesigning()) {
-    const HRESULT hr = CoInitialize(nullptr);
+    const winapi::HRESULT hr = CoInitialize(nullptr);
     FComInitialized = hr == S_OK || hr == S_FALSE;
   }
 }
@@ -132,7 +134,7 @@ void TACEdit::DeleteSelectedEntry() {
     return;
   DWORD flags = 0;
   LPOLESTR selected = nullptr;
-  const HRESULT hr = dropDown->GetDropDownStatus(&flags, &selected);
+  const winapi::HRESULT hr = dropDown->GetDropDownStatus(&flags, &selected);
   const std::unique_ptr<OLECHAR, TaskMemFree> selectedCopy(selected);
   if (FAILED(hr) || flags != ACDD_VISIBLE)
     return;

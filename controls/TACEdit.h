@@ -44,7 +44,7 @@ public:
 
   TTntStringList &ACList() { return FACList; }
   // Copies the strings; the given list is not kept.
-  void SetACList(const TTntStrings &value);
+  void SetACList(const winapi::TTntStrings &value);
   bool ACEnabled() const { return FACEnabled; }
   void SetACEnabled(bool value);
   TACOptions ACOptions() const { return FACOptions; }
@@ -65,10 +65,10 @@ protected:
   void KeyDown(int key, Qt::KeyboardModifiers shift) override;
 
 private:
-  ComPtr<IEnumString> CreateSource();
+  winapi::ComPtr<winapi::IEnumString> CreateSource();
 
-  ComPtr<IEnumString> FSourceEnum;
-  ComPtr<IAutoComplete> FAutoComplete;
+  winapi::ComPtr<winapi::IEnumString> FSourceEnum;
+  winapi::ComPtr<winapi::IAutoComplete> FAutoComplete;
   TTntStringList FACList;
   bool FACEnabled = true;
   TACOptions FACOptions{acAutoSuggest, acUseArrowKey};

@@ -40,7 +40,7 @@ void TTntStringList::Delete(int index) {
   FStrings.removeAt(index);
 }
 
-void TTntStringList::Assign(const TTntStrings &source) {
+void TTntStringList::Assign(const winapi::TTntStrings &source) {
   if (&source == this)
     return; // clearing first would lose every entry
   Clear();

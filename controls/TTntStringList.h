@@ -10,7 +10,7 @@
 
 #include "platform/com/TTntStrings.h"
 
-class TTntStringList final : public TTntStrings {
+class TTntStringList final : public winapi::TTntStrings {
 public:
   TTntStringList();
 
@@ -24,7 +24,7 @@ public:
   bool Find(const QString &s, int &index) const;
   void Delete(int index);
   void Clear() { FStrings.clear(); }
-  void Assign(const TTntStrings &source);
+  void Assign(const winapi::TTntStrings &source);
 
 private:
   QCollator FCollator;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows build of tabulift-cli: cross-built with mingw-w64 into
-# build-windows/, its tests run under wine, packed as
-# build-windows/tabulift/tabulift-cli-<version>-win64.zip. Run by test.sh after the
-# Linux build (the end-to-end test compares with its output).
+# The Windows build: the window (tabulift.exe, against the Qt of
+# scripts/build-qt-windows.sh), tabulift-cli and the reader, cross-built with
+# mingw-w64 into build-windows/, their tests run under wine, packed as
+# build-windows/Tabulift-<version>-win64.zip and the installer
+# build-windows/Tabulift-<version>-Setup.exe. Run by test.sh after the Linux
+# build (the end-to-end tests compare with its output).
 #   scripts/build-windows.sh           build, test, pack
 #   scripts/build-windows.sh --no-test build and pack only
 set -euo pipefail
@@ -19,6 +21,8 @@ readonly prefix="$build/prefix" # the libraries built for Windows
 readonly sources="$build/sources"
 export WINEPREFIX="$build/wine"
 export WINEDEBUG=-all
+qt=$(scripts/build-qt-windows.sh)
+readonly qt
 mkdir -p "$prefix/include" "$prefix/lib" "$sources"
 
 # Each library is built once; a stamp beside it says it is done.
@@ -69,47 +73,34 @@ build_googletest() {
   mark_built googletest
 }
 
-# A wine prefix of the build's own, without the debugger that would wait for
-# someone to close its window when a program crashes.
-prepare_wine() {
-  built wine && return 0
-  wineboot --init >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 1 /f >/dev/null 2>&1
-  wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 ||
-    true # a prefix without the value needs no deleting
-  wineserver -w
-  mark_built wine
-}
-
 # CLI11 is headers only: the host's serve.
+# Copied with their times, so that an unchanged tree compiles nothing again.
 copy_cli11() {
   rm -rf "$prefix/include/CLI"
-  cp -r /usr/include/CLI "$prefix/include/"
+  cp -rp /usr/include/CLI "$prefix/include/"
 }
 
 # The characters' properties from the host's ICU, as the Linux build has them.
+# Replaced only when they change, so that an unchanged tree compiles nothing again.
 write_unicode_tables() {
   mkdir -p "$build/generated"
   g++ -O1 -o "$build/generated/unicode-tables" cmake/windows/unicode-tables.cpp $(pkg-config --cflags --libs icu-uc)
-  "$build/generated/unicode-tables" "$build/generated/UnicodeTables.inc"
-}
-
-# The wine server and its services, started before the tests and kept until
-# the script ends: started by a test, they would hold on to the output pipe
-# CTest reads, and CTest would wait seconds for each test's end.
-start_wine() {
-  wineserver -p </dev/null >/dev/null 2>&1 || true # one that runs already serves as well
-  trap 'wineserver -k 2>/dev/null' EXIT
-  wine cmd /c exit </dev/null >/dev/null 2>&1
+  "$build/generated/unicode-tables" "$build/generated/UnicodeTables.inc.new"
+  if cmp -s "$build/generated/UnicodeTables.inc.new" "$build/generated/UnicodeTables.inc"; then
+    rm "$build/generated/UnicodeTables.inc.new"
+  else
+    mv "$build/generated/UnicodeTables.inc.new" "$build/generated/UnicodeTables.inc"
+  fi
 }
 
 build_tabulift() {
   cmake -S . -B "$build/tabulift" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DTABULIFT_WINDOWS_PREFIX="$prefix" \
     -DTABULIFT_UNICODE_TABLES_DIR="$build/generated" \
-    -DTABULIFT_BUILD_GUI=OFF -DTABULIFT_LINUX_BUILD="$root/build" >/dev/null
+    -DTABULIFT_WINDOWS_QT="$qt" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DTABULIFT_WINE_PREFIX="$WINEPREFIX" -DTABULIFT_LINUX_BUILD="$root/build" -DTABULIFT_PACKAGE_DIR="$build" >/dev/null
   cmake --build "$build/tabulift" -j2
+  cmake --build "$build/tabulift" --target tabulift_windows_packages
 }
 
 build_win_iconv
@@ -119,8 +110,5 @@ copy_cli11
 write_unicode_tables
 build_tabulift
 if [ "${1:-}" != --no-test ]; then
-  prepare_wine
-  start_wine
   ctest --test-dir "$build/tabulift" --output-on-failure
 fi
-cmake --build "$build/tabulift" --target tabulift_windows_zip

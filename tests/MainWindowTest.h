@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "app/PathText.h"
 #include "app/SongsGridHeader.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/shell/ShellAutoComplete.h"
@@ -122,10 +124,10 @@ inline std::size_t SongCount(const fs::path &folder) {
 class MainWindow : public testing::Test {
 protected:
   void SetUp() override {
-    CoInitialize(nullptr);
-    RegisterShellAutoComplete();
-    FOldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", home.path().c_str(), 1);
+    winapi::CoInitialize(nullptr);
+    winapi::RegisterShellAutoComplete();
+    FOldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(PathText(home.path())));
     fs::create_directory(home.path() / "Documents");
     ShownErrors().clear();
     auto fakeDialogs = std::make_unique<FakeDialogs>();
@@ -138,8 +140,8 @@ protected:
   }
   void TearDown() override {
     form.reset();
-    setenv("HOME", FOldHome.c_str(), 1);
-    CoUninitialize();
+    qputenv("HOME", FOldHome);
+    winapi::CoUninitialize();
   }
 
   template <typename T = QWidget> T *Find(const QString &name) const {
@@ -212,7 +214,7 @@ protected:
   int dialogsShown = 0;
 
 private:
-  std::string FOldHome;
+  QByteArray FOldHome;
 };
 
 } // namespace window_test

@@ -6,6 +6,8 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/ComRuntime.h"
 
+using namespace winapi;
+
 namespace {
 
 constexpr CLSID CLSID_Sample = MakeGuid("{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}");

@@ -3,6 +3,7 @@
 // user's keys and clicks.
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FormDialogs.h"
+#include "app/PathText.h"
 #include "tests/QtPrinters.h"
 #include "tests/TempDir.h"
 
@@ -67,9 +69,8 @@ public slots:
 // columns whole.
 TEST(FormDialogs, TheDatabaseDialogOffersBothKindsFirstAndShowsItsColumnsWhole) {
   TempDir home;
-  const char *oldHome = std::getenv("HOME");
-  const std::string savedHome = oldHome ? oldHome : "";
-  setenv("HOME", home.path().c_str(), 1);
+  const QByteArray savedHome = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(PathText(home.path())));
   fs::create_directory(home.path() / "Documents");
   const std::string name = "Liederdatenbank der Gemeinde 2024.accdb";
   std::ofstream(home.path() / "Documents" / name) << "not read here";
@@ -96,7 +97,7 @@ TEST(FormDialogs, TheDatabaseDialogOffersBothKindsFirstAndShowsItsColumnsWhole) 
   });
   TQtDialogs dialogs;
   EXPECT_EQ(dialogs.OpenDatabase(nullptr), home.path() / "Documents" / name);
-  setenv("HOME", savedHome.c_str(), 1);
+  qputenv("HOME", savedHome);
 }
 
 struct ResultCase {

@@ -2,6 +2,7 @@
 #include "platform/ado/ReaderProcess.h"
 
 #include <cerrno>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/ado/DB.h"
@@ -128,9 +129,12 @@ TEST(ReaderProcess, AMissingReaderProgramIsNamed) {
     TReaderProcess reader("Die Datei '/x.mdb'", {"tables", "/x.mdb"}, Limits(), "/nowhere/tabulift-reader");
     FAIL() << "started";
   } catch (const EDatabaseError &error) {
-    EXPECT_EQ(std::string(error.what()), "Die Datei '/x.mdb' kann nicht gelesen werden: das Leseprogramm "
-                                         "'/nowhere/tabulift-reader' startet nicht (" +
-                                             ErrorText(ENOENT) + ").");
+    // Windows adds the call that failed and its own error (test_error_text_windows).
+    EXPECT_THAT(std::string(error.what()),
+                testing::AllOf(testing::StartsWith("Die Datei '/x.mdb' kann nicht gelesen werden: das Leseprogramm "
+                                                   "'/nowhere/tabulift-reader' startet nicht (" +
+                                                   ErrorText(ENOENT)),
+                               testing::EndsWith(").")));
   }
 }
 

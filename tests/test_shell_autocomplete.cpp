@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
 #include <QFocusEvent>
 #include <QTest>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include "platform/shell/ShellAutoComplete.h"
 #include "tests/QtPrinters.h"
 #include "tests/TempDir.h"
+
+using namespace winapi;
 
 namespace {
 
@@ -160,6 +163,9 @@ protected:
   }
 
   QString Path(const char *name) const { return QString::fromStdString((dir.path() / name).string()); }
+  // A suggestion goes on with the separator the folder was typed with: the
+  // system's own, as the temporary directory's path has it.
+  QString Suggested(const char *name) const { return QDir::toNativeSeparators(Path(name)); }
 
   TempDir dir;
   TACEdit edit;
@@ -179,7 +185,7 @@ TEST_P(PathCases, CompleteFromTheFolderTyped) {
   QTest::keyClicks(&edit, Path(GetParam().typed));
   QStringList expected;
   for (const char *entry : GetParam().suggestions)
-    expected.append(Path(entry));
+    expected.append(Suggested(entry));
   EXPECT_EQ(Suggestions(edit), expected);
 }
 
@@ -194,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathCases, testing::Values(
 TEST_F(ShellSourceTest, AppendsTheRestOfAFolderInline) {
   edit.SetACOptions(TACOptions{acAutoAppend});
   QTest::keyClicks(&edit, Path("be"));
-  EXPECT_EQ(edit.text(), Path("beta/"));
-  EXPECT_EQ(edit.selectedText(), "ta/");
+  EXPECT_EQ(edit.text(), Suggested("beta/"));
+  EXPECT_EQ(edit.selectedText(), QStringLiteral("ta") + QDir::separator());
 }
 
 TEST_F(ShellSourceTest, OffersTheFoldersOfTheRoot) {

@@ -15,6 +15,8 @@
 #include "platform/com/ComRuntime.h"
 #include "tests/QtPrinters.h"
 
+using namespace winapi;
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -22,11 +24,11 @@ using Log = std::vector<std::string>;
 // What the fakes log and answer; one per test.
 struct FakeShell {
   Log log;
-  HRESULT initResult = S_OK;
+  winapi::HRESULT initResult = S_OK;
   bool offersAutoComplete2 = true;
   DWORD dropDownFlags = 0;
   const char16_t *dropDownText = nullptr;
-  HWND initWindow = nullptr;
+  winapi::HWND initWindow = nullptr;
 
   Log Take() { return std::exchange(log, {}); }
 };
@@ -62,35 +64,35 @@ public:
   FakeAutoComplete() { shell->log.push_back("create AutoComplete"); }
   ~FakeAutoComplete() override { shell->log.push_back("release AutoComplete"); }
 
-  HRESULT QueryInterface(REFIID riid, void **ppvObject) override {
+  winapi::HRESULT QueryInterface(REFIID riid, void **ppvObject) override {
     if (riid == IAutoComplete2::Iid && !shell->offersAutoComplete2) {
       *ppvObject = nullptr;
       return E_NOINTERFACE;
     }
     return ComObject::QueryInterface(riid, ppvObject);
   }
-  HRESULT Init(HWND hwndEdit, IUnknown *punkACL, LPCOLESTR regKeyPath, LPCOLESTR quickComplete) override {
+  winapi::HRESULT Init(winapi::HWND hwndEdit, IUnknown *punkACL, LPCOLESTR regKeyPath, LPCOLESTR quickComplete) override {
     EXPECT_EQ(regKeyPath, nullptr);
     EXPECT_EQ(quickComplete, nullptr);
     shell->initWindow = hwndEdit;
     shell->log.push_back(DescribeInit(punkACL));
     return shell->initResult;
   }
-  HRESULT Enable(BOOL fEnable) override {
+  winapi::HRESULT Enable(BOOL fEnable) override {
     shell->log.push_back("Enable " + std::to_string(fEnable));
     return S_OK;
   }
-  HRESULT SetOptions(DWORD dwFlag) override {
+  winapi::HRESULT SetOptions(DWORD dwFlag) override {
     shell->log.push_back("SetOptions " + Hex(dwFlag));
     return S_OK;
   }
-  HRESULT GetDropDownStatus(DWORD *pdwFlags, LPOLESTR *ppwszString) override {
+  winapi::HRESULT GetDropDownStatus(DWORD *pdwFlags, LPOLESTR *ppwszString) override {
     shell->log.push_back("GetDropDownStatus");
     *pdwFlags = shell->dropDownFlags;
     *ppwszString = shell->dropDownText ? CoTaskMemStrDup(shell->dropDownText) : nullptr;
     return S_OK;
   }
-  HRESULT ResetEnumerator() override {
+  winapi::HRESULT ResetEnumerator() override {
     shell->log.push_back("ResetEnumerator");
     return S_OK;
   }
@@ -252,7 +254,7 @@ TEST_F(TACEditTest, InDesignModeNoComCallIsMade) {
 
 struct ComStateCase {
   const char *name;
-  HRESULT (*before)(); // what the thread did before the edit was made
+  winapi::HRESULT (*before)(); // what the thread did before the edit was made
   int countWithEdit;
   bool completes;
 

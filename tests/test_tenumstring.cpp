@@ -5,6 +5,8 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
 
+using namespace winapi;
+
 namespace {
 
 // A list that tests may change between calls, as the edit changes its entries.

@@ -5,6 +5,8 @@
 #include "controls/TTntStringList.h"
 #include "tests/QtPrinters.h"
 
+using namespace winapi;
+
 namespace {
 
 QStringList ListOf(std::initializer_list<const char16_t *> strings) {

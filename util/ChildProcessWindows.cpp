@@ -18,9 +18,7 @@ namespace {
 constexpr unsigned char kCrtOpen = 0x01;
 constexpr unsigned char kCrtPipe = 0x08;
 
-[[noreturn]] void RaiseLastError(const std::string &what) {
-  throw std::system_error(ErrnoOfWin32(GetLastError()), std::generic_category(), what);
-}
+[[noreturn]] void RaiseLastError(const char *call) { RaiseWin32Error(call, GetLastError()); }
 
 std::wstring Wide(const std::string &utf8) { return Utf8Path(utf8).wstring(); }
 
@@ -69,7 +67,7 @@ public:
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
                                 output ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-      RaiseLastError(Utf8Of(file));
+      RaiseLastError("CreateFileW");
     FHandles.push_back(handle);
     return handle;
   }
@@ -175,7 +173,7 @@ TChildProcess::TChildProcess(const std::vector<std::string> &arguments, const TC
   if (!ok) {
     CloseHandle(FJob);
     FJob = nullptr;
-    throw std::system_error(ErrnoOfWin32(error), std::generic_category(), arguments.front());
+    RaiseWin32Error("CreateProcessW", error);
   }
   // A caller already in a job that allows no other may not give the child one;
   // it then runs without.

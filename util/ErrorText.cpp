@@ -8,6 +8,8 @@
 
 std::string ErrorText(int error) { return std::system_category().message(error); }
 
+std::string ErrorText(const std::system_error &error) { return ErrorText(error.code().value()); }
+
 // The texts' language, and the character set they are given in. The
 // translations are loaded at once: a text asked for once the process has no
 // file left to open (EMFILE) would come untranslated.

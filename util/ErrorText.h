@@ -5,8 +5,13 @@
 // library knows only English, German texts as the Linux build gives them.
 
 #include <string>
+#include <system_error>
 
 std::string ErrorText(int error);
+// A failed system call's error: the errno text; on Windows, for an error
+// raised by RaiseWin32Error, followed by the call that failed, Windows' number
+// for the error and the system's own text, so that no cause is lost.
+std::string ErrorText(const std::system_error &error);
 
 // For a program that does not take the user's locale as a whole (a reader
 // process, whose numbers must stay those of the C locale): ErrorText in the
@@ -16,4 +21,7 @@ void UseUsersLanguageForErrorTexts();
 #ifdef _WIN32
 // A Win32 error as the errno value the POSIX side would meet.
 int ErrnoOfWin32(unsigned long win32Error);
+// Raises the Win32 error as a std::system_error that names the call (its
+// code compares equal to the errno value of ErrnoOfWin32).
+[[noreturn]] void RaiseWin32Error(const char *call, unsigned long win32Error);
 #endif

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <string_view>
 
 std::string ErrorText(int error) {
   // The texts of the GNU C library's German translation, for the errors that
@@ -55,4 +56,65 @@ int ErrnoOfWin32(unsigned long win32Error) {
   case ERROR_OUTOFMEMORY: return ENOMEM;
   default: return EIO;
   }
+}
+
+namespace {
+
+// Windows' own errors: their text is the system's, in the user's language;
+// they compare equal to the errno values the rest of the program knows.
+class TWin32Category final : public std::error_category {
+public:
+  const char *name() const noexcept override { return "win32"; }
+
+  std::string message(int error) const override {
+    wchar_t *text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t *>(&text), 0,
+                                        nullptr);
+    std::wstring_view found(text, length);
+    while (!found.empty() && (found.back() == L'\n' || found.back() == L'\r' || found.back() == L' ' ||
+                              found.back() == L'.'))
+      found.remove_suffix(1);
+    std::string utf8(WideCharToMultiByte(CP_UTF8, 0, found.data(), static_cast<int>(found.size()), nullptr, 0,
+                                         nullptr, nullptr),
+                     '\0');
+    WideCharToMultiByte(CP_UTF8, 0, found.data(), static_cast<int>(found.size()), utf8.data(),
+                        static_cast<int>(utf8.size()), nullptr, nullptr);
+    LocalFree(text);
+    return utf8;
+  }
+
+  std::error_condition default_error_condition(int error) const noexcept override {
+    return {ErrnoOfWin32(static_cast<unsigned long>(error)), std::generic_category()};
+  }
+};
+
+const TWin32Category &Win32Category() {
+  static const TWin32Category category;
+  return category;
+}
+
+// The call that failed travels with the error.
+class EWin32Error final : public std::system_error {
+public:
+  EWin32Error(const char *call, unsigned long error)
+      : std::system_error(static_cast<int>(error), Win32Category(), call), Call(call) {}
+  const std::string Call;
+};
+
+} // namespace
+
+void RaiseWin32Error(const char *call, unsigned long win32Error) { throw EWin32Error(call, win32Error); }
+
+std::string ErrorText(const std::system_error &error) {
+  const auto *win32 = dynamic_cast<const EWin32Error *>(&error);
+  if (!win32)
+    return ErrorText(error.code().value());
+  const int number = error.code().value();
+  std::string text = ErrorText(ErrnoOfWin32(static_cast<unsigned long>(number))) + "; " + win32->Call +
+                     ": Windows-Fehler " + std::to_string(number);
+  if (const std::string system = error.code().message(); !system.empty())
+    text += " (" + system + ")";
+  return text;
 }

@@ -152,7 +152,7 @@ TReaderProcess::TReaderProcess(std::string subject, const std::vector<std::strin
   try {
     FPipe = std::make_unique<TReaderPipe>();
   } catch (const std::system_error &error) {
-    throw EDatabaseError(CannotRead(FSubject, ErrorText(error.code().value())));
+    throw EDatabaseError(CannotRead(FSubject, ErrorText(error)));
   }
   std::vector<std::string> arguments{Utf8Of(program), std::to_string(limits.Memory), std::to_string(getpid())};
   arguments.insert(arguments.end(), job.begin(), job.end());
@@ -163,7 +163,7 @@ TReaderProcess::TReaderProcess(std::string subject, const std::vector<std::strin
   } catch (const std::system_error &error) {
     FPipe.reset();
     throw EDatabaseError(CannotRead(FSubject, "das Leseprogramm " + Quoted(Utf8Of(program)) + " startet nicht (" +
-                                                  ErrorText(error.code().value()) + ")"));
+                                                  ErrorText(error) + ")"));
   }
   FPipe->CloseReaderEnd();
   FTimeOfProgress = std::chrono::steady_clock::now();

@@ -16,13 +16,13 @@
 #include <system_error>
 #include <vector>
 
+#include "util/ErrorText.h"
+
 namespace {
 
 constexpr DWORD kPipeSize = 1024 * 1024;
 
-[[noreturn]] void RaiseLastError(const char *what) {
-  throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
-}
+[[noreturn]] void RaiseLastError(const char *call) { RaiseWin32Error(call, GetLastError()); }
 
 std::wstring UniquePipeName() {
   static std::atomic<unsigned> counter{0};

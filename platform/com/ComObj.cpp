@@ -5,6 +5,8 @@
 
 #include "platform/com/ComRuntime.h"
 
+namespace winapi {
+
 std::string SysErrorMessage(HRESULT hr) {
   switch (hr) {
   case E_UNEXPECTED: return "Schwerwiegender Fehler";
@@ -31,3 +33,5 @@ ComPtr<IUnknown> CreateComObject(REFCLSID clsid) {
     throw EOleSysError(SysErrorMessage(hr) + ", Klassen-ID: " + GUIDToString(clsid), hr);
   return ComPtr<IUnknown>::Attach(static_cast<IUnknown *>(object));
 }
+
+} // namespace winapi

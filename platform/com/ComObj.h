@@ -8,6 +8,10 @@
 
 #include "platform/com/ComPtr.h"
 
+#include "platform/com/HideSdkMacros.h"
+
+namespace winapi {
+
 // A failed COM call; the message is the system's text for the result code.
 class EOleSysError : public std::runtime_error {
 public:
@@ -35,3 +39,7 @@ ComPtr<I> InterfaceCast(const ComPtr<IUnknown> &object) {
     throw EIntfCastError();
   return result;
 }
+
+} // namespace winapi
+
+#include "platform/com/RestoreSdkMacros.h"

@@ -11,6 +11,10 @@
 
 #include "platform/com/Unknwn.h"
 
+#include "platform/com/HideSdkMacros.h"
+
+namespace winapi {
+
 template <class... Interfaces>
 class ComObject : public Interfaces... {
 public:
@@ -61,3 +65,7 @@ private:
 
   std::atomic<ULONG> FRefCount{0};
 };
+
+} // namespace winapi
+
+#include "platform/com/RestoreSdkMacros.h"

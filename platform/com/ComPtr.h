@@ -8,6 +8,10 @@
 
 #include "platform/com/Unknwn.h"
 
+#include "platform/com/HideSdkMacros.h"
+
+namespace winapi {
+
 template <class T>
 class ComPtr {
 public:
@@ -53,3 +57,7 @@ public:
 private:
   T *FObject = nullptr;
 };
+
+} // namespace winapi
+
+#include "platform/com/RestoreSdkMacros.h"

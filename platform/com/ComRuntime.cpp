@@ -8,6 +8,8 @@
 
 #include "platform/com/ComPtr.h"
 
+namespace winapi {
+
 namespace {
 
 struct ThreadApartment {
@@ -95,3 +97,5 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown *pUnkOuter, DWORD dwClsContex
     return E_OUTOFMEMORY;
   return object->QueryInterface(riid, ppv);
 }
+
+} // namespace winapi

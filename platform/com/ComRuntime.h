@@ -9,6 +9,10 @@
 
 #include "platform/com/Unknwn.h"
 
+#include "platform/com/HideSdkMacros.h"
+
+namespace winapi {
+
 inline constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
 inline constexpr DWORD CLSCTX_LOCAL_SERVER = 0x4;
 
@@ -43,3 +47,7 @@ void UnregisterComClass(REFCLSID clsid);
 // Our classes are in-process servers without aggregation.
 HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown *pUnkOuter, DWORD dwClsContext, REFIID riid,
                          void **ppv);
+
+} // namespace winapi
+
+#include "platform/com/RestoreSdkMacros.h"

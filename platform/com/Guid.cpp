@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+namespace winapi {
+
 std::string GUIDToString(const GUID &guid) {
   char text[39];
   std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1,
@@ -10,3 +12,5 @@ std::string GUIDToString(const GUID &guid) {
                 guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
   return text;
 }
+
+} // namespace winapi

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/com/HideSdkMacros.h"
+
+namespace winapi {
+
 struct GUID {
   std::uint32_t Data1 = 0;
   std::uint16_t Data2 = 0;
@@ -65,3 +69,7 @@ consteval GUID MakeGuid(std::string_view text) {
 
 // The registry form in upper case, as error messages show it.
 std::string GUIDToString(const GUID &guid);
+
+} // namespace winapi
+
+#include "platform/com/RestoreSdkMacros.h"

@@ -3,6 +3,8 @@
 
 #include "platform/com/ComRuntime.h"
 
+namespace winapi {
+
 TEnumString::TEnumString(const TTntStrings &strings) : FStrings(strings) {}
 
 HRESULT TEnumString::Next(ULONG celt, LPOLESTR *rgelt, ULONG *pceltFetched) {
@@ -60,3 +62,5 @@ HRESULT TEnumString::Clone(IEnumString **ppenum) {
 }
 
 TEnumString *TEnumString::NewEnumerator() const { return new TEnumString(FStrings); }
+
+} // namespace winapi

@@ -10,6 +10,8 @@
 #include "platform/com/TTntStrings.h"
 #include "platform/com/ComObject.h"
 
+namespace winapi {
+
 class TEnumString : public ComObject<IEnumString> {
 public:
   explicit TEnumString(const TTntStrings &strings);
@@ -28,3 +30,5 @@ private:
   const TTntStrings &FStrings;
   std::int32_t FCurrIndex = 0;
 };
+
+} // namespace winapi

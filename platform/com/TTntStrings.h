@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace winapi {
+
 class TTntStrings {
 public:
   virtual int Count() const = 0;
@@ -29,3 +31,5 @@ public:
 private:
   std::vector<std::u16string> FStrings;
 };
+
+} // namespace winapi

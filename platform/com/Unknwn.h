@@ -7,6 +7,10 @@
 
 #include "platform/com/Guid.h"
 
+#include "platform/com/HideSdkMacros.h"
+
+namespace winapi {
+
 using HRESULT = std::int32_t;
 using ULONG = std::uint32_t;
 using DWORD = std::uint32_t;
@@ -60,3 +64,7 @@ struct IEnumString : IUnknown {
 protected:
   ~IEnumString() = default;
 };
+
+} // namespace winapi
+
+#include "platform/com/RestoreSdkMacros.h"

@@ -6,6 +6,8 @@
 #include "platform/shell/TAutoComplete.h"
 #include "platform/shell/TShellFolderList.h"
 
+namespace winapi {
+
 namespace {
 
 // The history and most-recently-used lists of this platform hold nothing.
@@ -22,3 +24,5 @@ void RegisterShellAutoComplete() {
   RegisterComClass(CLSID_ACLHistory, NewEmptyList);
   RegisterComClass(CLSID_ACLMRU, NewEmptyList);
 }
+
+} // namespace winapi

@@ -4,4 +4,8 @@
 // COM, so that CoCreateInstance can make them. The program calls this once at
 // start-up, before any auto-complete edit gets its window.
 
+namespace winapi {
+
 void RegisterShellAutoComplete();
+
+} // namespace winapi

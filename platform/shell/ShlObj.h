@@ -4,7 +4,12 @@
 
 #include "platform/com/Unknwn.h"
 
+#include "platform/com/HideSdkMacros.h"
+
 class QWidget;
+
+namespace winapi {
+
 // A window is addressed by its widget.
 using HWND = QWidget *;
 
@@ -67,3 +72,7 @@ struct IACList : IUnknown {
 protected:
   ~IACList() = default;
 };
+
+} // namespace winapi
+
+#include "platform/com/RestoreSdkMacros.h"

@@ -9,6 +9,9 @@
 #include <iterator>
 
 #include "platform/com/ComRuntime.h"
+#include "platform/shell/PathSeparators.h"
+
+namespace winapi {
 
 namespace {
 
@@ -27,8 +30,6 @@ QStringList ReadAll(IEnumString *source) {
   } while (hr == S_OK && fetched == std::size(batch));
   return strings;
 }
-
-QString FolderPart(const QString &typed) { return typed.left(typed.lastIndexOf(QLatin1Char('/')) + 1); }
 
 } // namespace
 
@@ -173,3 +174,5 @@ void TAutoComplete::AppendInline(const QString &typed) {
 }
 
 bool TAutoComplete::DropDownVisible() const { return FCompleter && FCompleter->popup()->isVisible(); }
+
+} // namespace winapi

@@ -19,6 +19,8 @@ class QCompleter;
 class QLineEdit;
 class QStringListModel;
 
+namespace winapi {
+
 class TAutoComplete final : public QObject, public ComObject<IAutoComplete2, IAutoCompleteDropDown> {
 public:
   TAutoComplete() = default;
@@ -56,3 +58,5 @@ private:
   bool FEnabled = true;
   DWORD FOptions = ACO_AUTOAPPEND;
 };
+
+} // namespace winapi

@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/shell/PathSeparators.h"
+
+namespace winapi {
+
 TShellFolderList::TShellFolderList() : TEnumString(FEntries) {}
 
 HRESULT TShellFolderList::QueryInterface(REFIID riid, void **ppvObject) {
@@ -19,12 +23,14 @@ HRESULT TShellFolderList::Expand(LPCOLESTR pszExpand) {
   QString folder = pszExpand ? QString::fromUtf16(pszExpand) : QString();
   std::vector<std::u16string> entries;
   if (!folder.isEmpty()) {
-    if (!folder.endsWith(QLatin1Char('/')))
-      folder += QLatin1Char('/');
+    // Entries go on with the separator the user typed last.
+    if (!IsPathSeparator(folder.back()))
+      folder += QDir::separator();
+    const QChar separator = folder.back();
     const QFileInfoList found = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
                                                            QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     for (const QFileInfo &entry : found)
-      entries.push_back((folder + entry.fileName() + QLatin1Char('/')).toStdU16String());
+      entries.push_back((folder + entry.fileName() + separator).toStdU16String());
   }
   FEntries = TStringArray(std::move(entries));
   Reset();
@@ -36,3 +42,5 @@ TEnumString *TShellFolderList::NewEnumerator() const {
   copy->FEntries = FEntries;
   return copy;
 }
+
+} // namespace winapi

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file-system source of auto-completion: Expand lists the folders in the
-// folder typed so far as full paths ending in "/" (hidden ones left out; a
-// file is never a place to write songs into), and IEnumString hands them out.
+// folder typed so far as full paths ending in the separator typed (hidden ones
+// left out; a file is never a place to write songs into), and IEnumString
+// hands them out.
 
 #include "platform/com/TEnumString.h"
 #include "platform/shell/ShlObj.h"
+
+#include "platform/com/HideSdkMacros.h"
+
+namespace winapi {
 
 // The entries live in a base made before TEnumString, which refers to them.
 struct TShellFolderEntries {
@@ -25,3 +30,7 @@ public:
 protected:
   TEnumString *NewEnumerator() const override;
 };
+
+} // namespace winapi
+
+#include "platform/com/RestoreSdkMacros.h"

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Paths to and from the text the window shows. A path's own characters are
+// kept (the separators too): on Windows through UTF-16, on Linux through the
+// file-name encoding, where a name that is not valid UTF-8 still shows.
+
+#include <QString>
+#include <filesystem>
+
+QString PathText(const std::filesystem::path &path);
+std::filesystem::path PathOfText(const QString &text);

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The wine server of the Windows tests' prefix, held for a whole test run (a
+# CTest fixture: `start` before the first test, `stop` after the last).
+# Debian's wineserver ends as soon as its last program ends and meanwhile
+# refuses new ones; a server that runs throughout leaves no such gap. One run
+# per prefix at a time: `start` waits while another run holds the prefix.
+#   wine-server.sh start|stop     (WINEPREFIX names the prefix)
+set -euo pipefail
+export WINEDEBUG=-all
+readonly prefix="${WINEPREFIX:?WINEPREFIX: the wine prefix of the Windows tests}"
+readonly lock="$prefix.lock" owner="$prefix.owner"
+
+# A prefix of the tests' own, without the debugger that would wait for
+# someone to close its window when a program crashes (the reader tests crash some).
+make_prefix() {
+  [ -e "$prefix/.tabulift-ready" ] && return 0
+  wineboot --init >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 1 /f >/dev/null 2>&1
+  wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 ||
+    true # a prefix without the value needs no deleting
+  touch "$prefix/.tabulift-ready"
+}
+
+start() {
+  mkdir -p "$prefix"
+  # The server holds the lock for as long as it runs; it says it is ours by
+  # writing this run's token. Its output goes nowhere: a server holding
+  # CTest's pipe would keep CTest waiting.
+  local token="$$-$RANDOM"
+  setsid flock "$lock" sh -c 'echo "$1" >"$2" && exec wineserver -f -p' sh "$token" "$owner" \
+    </dev/null >/dev/null 2>&1 &
+  local waited=0
+  until [ "$(cat "$owner" 2>/dev/null)" = "$token" ]; do
+    sleep 1
+    waited=$((waited + 1))
+    if [ $waited -ge 1800 ]; then
+      echo "wine-server.sh: der Wine-Präfix $prefix ist seit 30 Minuten von einem anderen Testlauf belegt." >&2
+      exit 1
+    fi
+  done
+  make_prefix
+  # Wine's services started now, not by the first test (whose output CTest reads).
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+stop() {
+  rm -f "$owner"
+  wineserver -k 2>/dev/null || true # the lock goes with the server
+}
+
+case "${1:-}" in
+start) start ;;
+stop) stop ;;
+*)
+  echo "Aufruf: wine-server.sh start|stop" >&2
+  exit 2
+  ;;
+esac

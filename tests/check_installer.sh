@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The installer under wine, as a user without administrator rights meets it:
+# a silent installation into a fresh wine prefix puts the programs into
+# %LOCALAPPDATA%\Programs\Tabulift with a Start menu entry, an "Apps &
+# Features" entry and "Öffnen mit" for .mdb and .accdb; the installed
+# tabulift-cli converts lieder.mdb; the silent uninstallation leaves nothing
+# of it behind, and the songs written stay.
+#   check_installer.sh SETUP_EXE FIXTURES
+set -uo pipefail
+readonly setup="$1" fixtures="$2"
+work="$(mktemp -d)"
+export WINEPREFIX="$work/wine" WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FEHLER: $*"
+  failures=$((failures + 1))
+}
+
+wineboot --init >/dev/null 2>&1
+local_app_data=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')")
+programs="$local_app_data/Programs/Tabulift"
+start_menu=$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')")"/Microsoft/Windows/Start Menu/Programs"
+readonly uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\HymnoraTabulift'
+readonly progid='Hymnora.Tabulift.Datenbank'
+
+has_key() { wine reg query "$1" >/dev/null 2>&1; }
+has_value() { wine reg query "$1" /v "$2" >/dev/null 2>&1; }
+
+wine "$setup" /S
+wineserver -w
+for file in tabulift.exe tabulift-cli.exe tabulift-reader.exe Qt6Core.dll platforms/qwindows.dll \
+  translations/qtbase_de.qm LIESMICH.txt Lizenzen/Qt-LGPL-3.0.txt Deinstallieren.exe; do
+  [ -f "$programs/$file" ] || fail "die Installation hat $file nicht in $programs gelegt."
+done
+[ -f "$start_menu/Hymnora Tabulift.lnk" ] || fail "das Startmenü hat keinen Eintrag „Hymnora Tabulift“."
+has_key "$uninstall_key" || fail "„Apps & Features“ kennt Tabulift nicht."
+has_value 'HKCU\Software\Classes\.mdb\OpenWithProgids' "$progid" || fail ".mdb bietet Tabulift nicht an."
+has_value 'HKCU\Software\Classes\.accdb\OpenWithProgids' "$progid" || fail ".accdb bietet Tabulift nicht an."
+wine reg query 'HKCU\Software\Classes\.mdb' /ve 2>/dev/null | grep -q "$progid" &&
+  fail "Tabulift hat den Dateityp .mdb übernommen."
+
+cp "$fixtures/lieder.mdb" "$work/lieder.mdb"
+songs="$work/Lieder"
+wine "$programs/tabulift-cli.exe" convert "$(winepath -w "$work/lieder.mdb")" Lieder "$(winepath -w "$songs")" \
+  >"$work/convert.out" 2>&1 || fail "das installierte tabulift-cli wandelt nicht um: $(cat "$work/convert.out")"
+[ "$(ls "$songs" 2>/dev/null | wc -l)" -gt 0 ] || fail "das installierte tabulift-cli hat keine Lieder geschrieben."
+
+wine "$programs/Deinstallieren.exe" /S
+wineserver -w
+[ -e "$programs" ] && fail "nach der Deinstallation ist noch da: $(cd "$programs" && find . -mindepth 1 | head)"
+[ -e "$start_menu/Hymnora Tabulift.lnk" ] && fail "nach der Deinstallation steht Tabulift noch im Startmenü."
+has_key "$uninstall_key" && fail "nach der Deinstallation kennt „Apps & Features“ Tabulift noch."
+has_key "HKCU\\Software\\Classes\\$progid" && fail "nach der Deinstallation bleibt $progid."
+has_value 'HKCU\Software\Classes\.mdb\OpenWithProgids' "$progid" && fail ".mdb bietet Tabulift nach der Deinstallation an."
+has_value 'HKCU\Software\Classes\.accdb\OpenWithProgids' "$progid" && fail ".accdb bietet Tabulift nach der Deinstallation an."
+[ "$(ls "$songs" 2>/dev/null | wc -l)" -gt 0 ] || fail "die Deinstallation hat die geschriebenen Lieder gelöscht."
+exit $((failures > 0))
