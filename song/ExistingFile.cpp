@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "song/ExistingFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
@@ -10,20 +11,22 @@
 
 namespace {
 
-// True when the file, whose size is that of `content`, holds exactly it.
+// True when the file, whose size is that of `content`, holds exactly it;
+// compared a piece at a time, so that nothing is kept between calls (a
+// thread's own buffer would need freeing at its end, which mingw-w64 does
+// after the thread's storage is gone).
 bool HoldsExactly(int descriptor, std::string_view content) {
-  thread_local std::string buffer;
-  buffer.resize(content.size());
-  std::size_t got = 0;
-  while (got < buffer.size()) {
-    const ssize_t n = read(descriptor, buffer.data() + got, buffer.size() - got);
+  char piece[16384];
+  while (!content.empty()) {
+    const ssize_t n = read(descriptor, piece, std::min(sizeof piece, content.size()));
     if (n < 0 && errno == EINTR)
       continue;
-    if (n <= 0)
-      break;
-    got += static_cast<std::size_t>(n);
+    if (n <= 0 ||
+        content.substr(0, static_cast<std::size_t>(n)) != std::string_view(piece, static_cast<std::size_t>(n)))
+      return false;
+    content.remove_prefix(static_cast<std::size_t>(n));
   }
-  return got == content.size() && std::string_view(buffer) == content;
+  return true;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <fstream>
 
+#include "util/Utf8Path.h"
+
 namespace {
 
 using namespace window_test;
@@ -533,9 +535,7 @@ TEST_F(MainWindow, TheRunConvertsTheTableShownFromTheFileShown) {
   QTest::mouseClick(GoBtn(), Qt::LeftButton);
   EXPECT_TRUE(ShownErrors().isEmpty()) << ShownErrors().join("\n").toStdString();
   EXPECT_EQ(SongCount(target.path() / "Lieder"), 12u);
-  EXPECT_TRUE(fs::exists(target.path() / "Lieder" /
-                         "\xC3\x96"
-                         "ffne meine Augen.sng")); // only in the second file
+  EXPECT_TRUE(fs::exists(target.path() / "Lieder" / Utf8Path("Öffne meine Augen.sng"))); // only in the second file
 }
 
 // A table or saved query that cannot be opened leaves none chosen and none

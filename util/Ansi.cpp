@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <iconv.h>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "util/Unicode.h"
 
@@ -23,33 +25,66 @@ constexpr std::array<std::pair<const char *, const char *>, kDirectionCount> kCo
 
 // The five bytes that Windows-1252 leaves undefined; Windows maps each to the C1
 // control of the same value, and so do we, so that no byte is lost on the way.
-bool IsUndefinedAnsiByte(unsigned b) {
-  return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-}
+bool IsUndefinedAnsiByte(unsigned b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
 
-// Opening a converter costs more than most conversions, and the data layer
-// converts every value: keep one per direction and thread.
-iconv_t Converter(Direction direction) {
-  struct Cache {
-    std::array<iconv_t, kDirectionCount> handles{};
-    ~Cache() {
-      for (iconv_t handle : handles)
-        if (handle)
-          iconv_close(handle);
+// Opening a converter costs more than most conversions: converters are kept
+// and lent, each to one conversion at a time, to whichever thread converts
+// (the window's run converts beside the window). Not one per thread: mingw-w64
+// frees a thread's own storage before its objects' destructors run.
+class TConverters {
+public:
+  ~TConverters() {
+    for (const std::vector<iconv_t> &idle : FIdle)
+      for (iconv_t handle : idle)
+        iconv_close(handle);
+  }
+
+  iconv_t Borrow(Direction direction) {
+    {
+      const std::lock_guard lock(FMutex);
+      std::vector<iconv_t> &idle = FIdle[direction];
+      if (!idle.empty()) {
+        const iconv_t handle = idle.back();
+        idle.pop_back();
+        return handle;
+      }
     }
-  };
-  thread_local Cache cache;
-  iconv_t &handle = cache.handles[direction];
-  if (!handle) {
     const auto [to, from] = kCodes[direction];
     const iconv_t opened = iconv_open(to, from);
     if (opened == reinterpret_cast<iconv_t>(-1))
       throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    handle = opened;
+    return opened;
   }
-  iconv(handle, nullptr, nullptr, nullptr, nullptr); // back to the initial state
-  return handle;
+
+  void GiveBack(Direction direction, iconv_t handle) {
+    iconv(handle, nullptr, nullptr, nullptr, nullptr); // back to the initial state
+    const std::lock_guard lock(FMutex);
+    FIdle[direction].push_back(handle);
+  }
+
+private:
+  std::mutex FMutex;
+  std::array<std::vector<iconv_t>, kDirectionCount> FIdle;
+};
+
+TConverters &Converters() {
+  static TConverters converters;
+  return converters;
 }
+
+// A converter for the time of one conversion.
+class TLentConverter {
+public:
+  explicit TLentConverter(Direction direction) : FDirection(direction), FHandle(Converters().Borrow(direction)) {}
+  ~TLentConverter() { Converters().GiveBack(FDirection, FHandle); }
+  TLentConverter(const TLentConverter &) = delete;
+  TLentConverter &operator=(const TLentConverter &) = delete;
+  iconv_t Handle() const { return FHandle; }
+
+private:
+  Direction FDirection;
+  iconv_t FHandle;
+};
 
 struct Unconvertible {
   std::size_t inputBytes;  // how much input to pass over
@@ -66,8 +101,10 @@ struct IconvInput {
 
 // Converts with iconv; where iconv stops at input the target lacks (or that is
 // malformed), `onError` says what to skip and write, and conversion goes on.
-std::string Convert(Direction direction, std::string_view in, Unconvertible (*onError)(const unsigned char *, std::size_t)) {
-  iconv_t cd = Converter(direction);
+std::string Convert(Direction direction, std::string_view in,
+                    Unconvertible (*onError)(const unsigned char *, std::size_t)) {
+  const TLentConverter converter(direction);
+  iconv_t cd = converter.Handle();
   std::string out;
   out.reserve(in.size());
   char *src = const_cast<char *>(in.data());
