@@ -31,16 +31,7 @@ int main(int argc, char **argv) {
                "tabulift-cli"};
   app.require_subcommand(1);
   app.allow_windows_style_options(false); // on Windows too: "/songs" is a folder, not an option
-#include "cli/HelpExamples.h"
-  app.footer("Beispiele:\n"
-             "  tabulift-cli tables examples/lieder.mdb\n"
-             "  tabulift-cli columns examples/lieder.mdb Lieder\n"
-             "  tabulift-cli rows examples/lieder.mdb Lieder --limit 5\n"
-             "  tabulift-cli convert examples/lieder.mdb Lieder /tmp/songs\n"
-             "  tabulift-cli convert lieder.mdb Lieder ~/Songs --map key=Tonart --map quickfind=\n\n"
-             "Exit-Status: 0 erfolgreich, 1 Fehler (Meldung auf stderr; schon geschriebene\n"
-             "Dateien bleiben), 2 falscher Aufruf, 129/130/143 abgebrochen durch SIGHUP/SIGINT/SIGTERM\n"
-             "(die Zusammenfassung endet dann mit \"abgebrochen\").");
+  app.footer(HelpExamples());
   TTablesCommand tables(app);
   TColumnsCommand columns(app);
   TRowsCommand rows(app);

@@ -18,18 +18,23 @@ fail() {
   failures=$((failures + 1))
 }
 
+has_key() { wine reg query "$1" >/dev/null 2>&1; }
+has_value() { wine reg query "$1" /v "$2" >/dev/null 2>&1; }
+
+# One server held for the whole check: Debian's wineserver ends with its
+# last program and meanwhile refuses new ones, so a check started then would
+# fail as if the key were missing.
 wineboot --init >/dev/null 2>&1
+wineserver -w
+wineserver -p </dev/null >/dev/null 2>&1
+wine cmd /c exit </dev/null >/dev/null 2>&1
 local_app_data=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')")
 programs="$local_app_data/Programs/Tabulift"
 start_menu=$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')")"/Microsoft/Windows/Start Menu/Programs"
 readonly uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\HymnoraTabulift'
 readonly progid='Hymnora.Tabulift.Datenbank'
 
-has_key() { wine reg query "$1" >/dev/null 2>&1; }
-has_value() { wine reg query "$1" /v "$2" >/dev/null 2>&1; }
-
 wine "$setup" /S
-wineserver -w
 for file in tabulift.exe tabulift-cli.exe tabulift-reader.exe Qt6Core.dll platforms/qwindows.dll \
   translations/qtbase_de.qm LIESMICH.txt Lizenzen/Qt-LGPL-3.0.txt Deinstallieren.exe; do
   [ -f "$programs/$file" ] || fail "die Installation hat $file nicht in $programs gelegt."
@@ -47,8 +52,13 @@ wine "$programs/tabulift-cli.exe" convert "$(winepath -w "$work/lieder.mdb")" Li
   >"$work/convert.out" 2>&1 || fail "das installierte tabulift-cli wandelt nicht um: $(cat "$work/convert.out")"
 [ "$(ls "$songs" 2>/dev/null | wc -l)" -gt 0 ] || fail "das installierte tabulift-cli hat keine Lieder geschrieben."
 
+# The uninstaller goes on as a copy of itself: wait, up to a minute, until
+# it has taken away the program folder and, its last step, .accdb's entry.
 wine "$programs/Deinstallieren.exe" /S
-wineserver -w
+for _ in $(seq 60); do
+  [ -e "$programs" ] || has_value 'HKCU\Software\Classes\.accdb\OpenWithProgids' "$progid" || break
+  sleep 1
+done
 [ -e "$programs" ] && fail "nach der Deinstallation ist noch da: $(cd "$programs" && find . -mindepth 1 | head)"
 [ -e "$start_menu/Hymnora Tabulift.lnk" ] && fail "nach der Deinstallation steht Tabulift noch im Startmenü."
 has_key "$uninstall_key" && fail "nach der Deinstallation kennt „Apps & Features“ Tabulift noch."

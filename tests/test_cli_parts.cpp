@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ColumnMapping.h"
+#include "cli/HelpExamples.h"
 #include "cli/ProgressBar.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/CliRun.h"
 
 TEST(ColumnMapping, NamesOneOfTheFourteenFieldsAndAColumn) {
   const auto title = ParseColumnMapping("title=Titel=alt");
@@ -31,4 +34,12 @@ TEST(ProgressBar, ShowsTheShareDoneAndTheRows) {
   EXPECT_EQ(ProgressLine(3, 3), "[" + std::string(40, '#') + "] 100% 3/3");
   EXPECT_EQ(ProgressLine(20000, 20000).substr(42), " 100% 20000/20000");
   EXPECT_EQ(ProgressLine(7, -1), "7 Zeilen"); // a view: the count is not known
+}
+
+// The help ends with examples the system it runs on understands (Windows'
+// paths and consoles there).
+TEST(Help, EndsWithThisSystemsExamples) {
+  const TCliRun run = RunCli({"--help"});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_NE(run.Out.find(HelpExamples()), std::string::npos) << run.Out;
 }
