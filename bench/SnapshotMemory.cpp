@@ -7,12 +7,12 @@
 #include <limits>
 
 #include "bench/ChildProcess.h"
-#include "platform/ado/ADOConnection.h"
-#include "platform/ado/ADOTable.h"
-#include "platform/ado/CellSnapshot.h"
-#include "platform/ado/ConnectionString.h"
-#include "platform/ado/FieldText.h"
-#include "platform/ado/IsolatedDatabase.h"
+#include "ado/ADOConnection.h"
+#include "ado/ADOTable.h"
+#include "ado/CellSnapshot.h"
+#include "ado/ConnectionString.h"
+#include "ado/FieldText.h"
+#include "ado/IsolatedDatabase.h"
 
 namespace fs = std::filesystem;
 

@@ -27,8 +27,8 @@
 #include "bench/ViewBench.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
-#include "platform/ado/ADOConnection.h"
-#include "platform/ado/ADOTable.h"
+#include "ado/ADOConnection.h"
+#include "ado/ADOTable.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/ViewBench.h"
 
-#include "platform/ado/MdbDatabase.h"
-#include "platform/ado/ViewRows.h"
-#include "platform/sql/SqlEngine.h"
+#include "reader/MdbDatabase.h"
+#include "reader/ViewRows.h"
+#include "accesssql/SqlEngine.h"
 
 namespace {
 

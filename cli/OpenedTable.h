@@ -6,8 +6,8 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "platform/ado/ADOConnection.h"
-#include "platform/ado/ADOTable.h"
+#include "ado/ADOConnection.h"
+#include "ado/ADOTable.h"
 
 // Adds the required DB argument.
 void AddDatabaseArgument(CLI::App &command, std::string &database);

@@ -31,14 +31,14 @@ install(FILES examples/lieder.mdb DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 if(TABULIFT_BUILD_GUI)
   install(TARGETS tabulift RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tabulift.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES app/tabulift.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES app/org.hymnora.tabulift.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES gui/window/tabulift.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES gui/window/org.hymnora.tabulift.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size 16 32 48 64 128 256)
-    install(FILES app/icons/tabulift-${size}.png
+    install(FILES gui/window/icons/tabulift-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME tabulift.png)
   endforeach()
-  install(FILES app/icons/tabulift.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  install(FILES gui/window/icons/tabulift.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 
 set(CPACK_GENERATOR DEB)

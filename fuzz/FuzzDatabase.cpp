@@ -9,7 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "platform/ado/MdbDatabase.h"
+#include "reader/MdbDatabase.h"
 
 namespace {
 

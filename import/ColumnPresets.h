@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "import/SongFields.h"
-#include "platform/ado/ADOTable.h"
+#include "ado/ADOTable.h"
 
 struct TColumnChooser {
   std::vector<Utf8String> Items; // after filling: the empty entry, then the column names

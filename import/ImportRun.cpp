@@ -2,7 +2,7 @@
 #include "import/ImportRun.h"
 
 #include "import/RunFileNames.h"
-#include "platform/ado/ADOTable.h"
+#include "ado/ADOTable.h"
 #include "song/CreateSngUnit.h"
 #include "song/SongFile.h"
 

@@ -10,19 +10,20 @@ cd "$(dirname "$0")/.."
 declare -A may_include=(
   [util]=""
   [song]="util"
-  [platform/sql]="util"
-  [platform/ado]="util platform/sql"
-  [import]="util song platform/ado"
-  [cli]="util song platform/ado import"
-  [platform/com]=""
-  [platform/shell]="platform/com"
-  [controls]="platform/com platform/shell"
-  [app]="util song platform/ado import platform/com platform/shell controls"
+  [accesssql]="util"
+  [ado]="util"
+  [reader]="util accesssql ado"
+  [import]="util song ado"
+  [cli]="util song ado import"
+  [gui/com]=""
+  [gui/shell]="gui/com"
+  [gui/controls]="gui/com gui/shell"
+  [gui/window]="util song ado import gui/com gui/shell gui/controls"
 )
 
 layer_of() {
   case "$1" in
-    platform/*) local rest=${1#platform/}; echo "platform/${rest%%/*}" ;;
+    gui/*) local rest=${1#gui/}; echo "gui/${rest%%/*}" ;;
     *) echo "${1%%/*}" ;;
   esac
 }

@@ -3,7 +3,7 @@
 // The window as its tests drive it: fake dialogs that answer as the test
 // says, the fixture that makes the window, and what tests look at.
 
-#include "app/MainUnit.h"
+#include "gui/window/MainUnit.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -24,10 +24,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "app/PathText.h"
-#include "app/SongsGridHeader.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/shell/ShellAutoComplete.h"
+#include "gui/window/PathText.h"
+#include "gui/window/SongsGridHeader.h"
+#include "gui/com/ComRuntime.h"
+#include "gui/shell/ShellAutoComplete.h"
 #include "tests/QtPrinters.h"
 #include "tests/SongFiles.h"
 #include "tests/TempDir.h"

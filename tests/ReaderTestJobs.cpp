@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/ado/DB.h"
-#include "platform/ado/ReaderProcess.h"
+#include "ado/DB.h"
+#include "ado/ReaderProcess.h"
 
 namespace {
 

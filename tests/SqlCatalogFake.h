@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sql/SqlEngine.h"
+#include "accesssql/SqlEngine.h"
 
 struct TFakeTable {
   std::vector<TSqlColumn> Columns;

@@ -11,11 +11,11 @@
 #include <QTest>
 #include <cstdio>
 
-#include "app/MainUnit.h"
-#include "app/PathText.h"
-#include "app/TApplication.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/shell/ShellAutoComplete.h"
+#include "gui/window/MainUnit.h"
+#include "gui/window/PathText.h"
+#include "gui/window/TApplication.h"
+#include "gui/com/ComRuntime.h"
+#include "gui/shell/ShellAutoComplete.h"
 
 namespace {
 

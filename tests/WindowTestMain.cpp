@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ErrorReport.h"
-#include "app/TApplication.h"
+#include "gui/window/ErrorReport.h"
+#include "gui/window/TApplication.h"
 #include "tests/WindowTestMain.h"
 
 QStringList &ShownErrors() {

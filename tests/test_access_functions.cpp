@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "platform/sql/AccessDates.h"
-#include "platform/sql/AccessSqlTranslator.h"
+#include "util/AccessDates.h"
+#include "accesssql/AccessSqlTranslator.h"
 #include "tests/GermanLocale.h"
 #include "tests/SqlCatalogFake.h"
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sql/AccessDates.h"
-#include "platform/sql/AccessText.h"
-#include "platform/sql/SqlTypes.h"
+#include "util/AccessDates.h"
+#include "accesssql/AccessText.h"
+#include "accesssql/SqlTypes.h"
 
 TEST(AccessCompare, SortsAsAccessGeneralOrder) {
   // Each before the next: accents, then apostrophes and hyphens, count only

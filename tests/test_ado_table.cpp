@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ado/ADOConnection.h"
-#include "platform/ado/ADOTable.h"
-#include "platform/ado/ConnectionString.h"
+#include "ado/ADOConnection.h"
+#include "ado/ADOTable.h"
+#include "ado/ConnectionString.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ado/CellSnapshot.h"
+#include "ado/CellSnapshot.h"
 
 #include <gtest/gtest.h>
 #include <string>

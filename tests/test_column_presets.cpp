@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ado/ADOConnection.h"
-#include "platform/ado/ConnectionString.h"
+#include "ado/ADOConnection.h"
+#include "ado/ConnectionString.h"
 
 using Items = std::vector<AnsiString>;
 

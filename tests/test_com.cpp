@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "platform/com/ComObj.h"
-#include "platform/com/ComObject.h"
-#include "platform/com/ComRuntime.h"
+#include "gui/com/ComObj.h"
+#include "gui/com/ComObject.h"
+#include "gui/com/ComRuntime.h"
 
 using namespace winapi;
 

@@ -11,9 +11,9 @@
 #include <random>
 #include <sstream>
 
-#include "platform/ado/ADOConnection.h"
-#include "platform/ado/ADOTable.h"
-#include "platform/ado/ConnectionString.h"
+#include "ado/ADOConnection.h"
+#include "ado/ADOTable.h"
+#include "ado/ConnectionString.h"
 #include "tests/CliRun.h"
 #include "tests/SongFiles.h"
 #include "tests/TempDir.h"

@@ -18,8 +18,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "app/FormDialogs.h"
-#include "app/PathText.h"
+#include "gui/window/FormDialogs.h"
+#include "gui/window/PathText.h"
 #include "tests/QtPrinters.h"
 #include "tests/TempDir.h"
 

@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "import/ColumnPresets.h"
-#include "platform/ado/ADOConnection.h"
-#include "platform/ado/ConnectionString.h"
+#include "ado/ADOConnection.h"
+#include "ado/ConnectionString.h"
 #include "tests/ErrorOf.h"
 #include "tests/GermanLocale.h"
 #include "tests/SongFiles.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ado/ReaderProcess.h"
+#include "ado/ReaderProcess.h"
 
 #include <cerrno>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/ado/DB.h"
+#include "ado/DB.h"
 #include "tests/OnThisSystem.h"
 #include "util/ErrorText.h"
 

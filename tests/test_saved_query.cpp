@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ado/SavedQuery.h"
+#include "reader/SavedQuery.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-#include "platform/ado/ADOConnection.h"
-#include "platform/ado/ADOTable.h"
-#include "platform/ado/ConnectionString.h"
-#include "platform/ado/FieldText.h"
-#include "platform/ado/ViewRows.h"
+#include "ado/ADOConnection.h"
+#include "ado/ADOTable.h"
+#include "ado/ConnectionString.h"
+#include "ado/FieldText.h"
+#include "reader/ViewRows.h"
 #include "tests/SqlCatalogFake.h"
 #include "tests/CliRun.h"
 

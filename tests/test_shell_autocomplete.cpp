@@ -9,8 +9,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "controls/TACEdit.h"
-#include "platform/shell/ShellAutoComplete.h"
+#include "gui/controls/TACEdit.h"
+#include "gui/shell/ShellAutoComplete.h"
 #include "tests/QtPrinters.h"
 #include "tests/TempDir.h"
 

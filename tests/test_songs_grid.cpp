@@ -11,14 +11,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/ErrorReport.h"
-#include "app/SongsGrid.h"
-#include "app/SongsGridFilter.h"
-#include "app/SongsGridHeader.h"
-#include "app/SongsGridModel.h"
-#include "platform/ado/ADOConnection.h"
-#include "platform/ado/ADOTable.h"
-#include "platform/ado/ConnectionString.h"
+#include "gui/window/ErrorReport.h"
+#include "gui/window/SongsGrid.h"
+#include "gui/window/SongsGridFilter.h"
+#include "gui/window/SongsGridHeader.h"
+#include "gui/window/SongsGridModel.h"
+#include "ado/ADOConnection.h"
+#include "ado/ADOTable.h"
+#include "ado/ConnectionString.h"
 #include "tests/QtPrinters.h"
 
 namespace fs = std::filesystem;

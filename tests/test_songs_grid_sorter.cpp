@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/SongsGridSorter.h"
+#include "gui/window/SongsGridSorter.h"
 
 #include <QStandardItemModel>
 #include <memory>

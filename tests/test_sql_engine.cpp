@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sql/AccessDates.h"
+#include "util/AccessDates.h"
 #include "tests/SqlCatalogFake.h"
 
 namespace {

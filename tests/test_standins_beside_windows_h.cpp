@@ -11,10 +11,10 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "controls/TACEdit.h"
-#include "platform/com/ComObj.h"
-#include "platform/com/ComRuntime.h"
-#include "platform/com/TEnumString.h"
+#include "gui/controls/TACEdit.h"
+#include "gui/com/ComObj.h"
+#include "gui/com/ComRuntime.h"
+#include "gui/com/TEnumString.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-#include "controls/TACEdit.h"
-#include "platform/com/TEnumString.h"
-#include "platform/com/ComObj.h"
-#include "platform/com/ComObject.h"
-#include "platform/com/ComRuntime.h"
+#include "gui/controls/TACEdit.h"
+#include "gui/com/TEnumString.h"
+#include "gui/com/ComObj.h"
+#include "gui/com/ComObject.h"
+#include "gui/com/ComRuntime.h"
 #include "tests/QtPrinters.h"
 
 using namespace winapi;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "platform/com/TEnumString.h"
-#include "platform/com/ComPtr.h"
-#include "platform/com/ComRuntime.h"
+#include "gui/com/TEnumString.h"
+#include "gui/com/ComPtr.h"
+#include "gui/com/ComRuntime.h"
 
 using namespace winapi;
 

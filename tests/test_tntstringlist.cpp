@@ -2,7 +2,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-#include "controls/TTntStringList.h"
+#include "gui/controls/TTntStringList.h"
 #include "tests/QtPrinters.h"
 
 using namespace winapi;

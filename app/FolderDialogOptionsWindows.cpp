@@ -1,5 +1,0 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
-// The Windows side of FolderDialogOptions.h.
-#include "app/FolderDialogOptions.h"
-
-QFileDialog::Options FolderDialogOptions() { return QFileDialog::ShowDirsOnly; }

@@ -1,0 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Windows side of FolderDialogOptions.h.
+#include "gui/window/FolderDialogOptions.h"
+
+QFileDialog::Options FolderDialogOptions() { return QFileDialog::ShowDirsOnly; }

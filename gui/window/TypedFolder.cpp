@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The POSIX side of TypedFolder.h.
+#include "gui/window/TypedFolder.h"
+
+#include <QDir>
+
+QString ExpandHomeShorthand(const QString &typed) {
+  if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+    return QDir::homePath() + typed.mid(1);
+  return typed;
+}
+
+QString HowAFullPathBegins() { return QStringLiteral("mit „/“ noch mit „~/“"); }
