@@ -7,6 +7,7 @@
 
 #include "song/SongFile.h"
 #include "util/Ansi.h"
+#include "util/Unicode.h"
 #include "util/Utf8Path.h"
 
 namespace fs = std::filesystem;
@@ -126,7 +127,7 @@ std::vector<std::string_view> TSimpleSNG::Header() const {
 // An entry's name ends at its first "=", so a name holding one finds none.
 std::size_t TSimpleSNG::EntryIndex(std::string_view name) const {
   const auto found = std::find_if(FHeader.begin(), FHeader.end(), [&](const TEntry &entry) {
-    return entry.NameSize == name.size() && AnsiSameText(View(entry.Bytes).substr(0, name.size()), name);
+    return entry.NameSize == name.size() && SameTextIgnoringCase(View(entry.Bytes).substr(0, name.size()), name);
   });
   return static_cast<std::size_t>(found - FHeader.begin());
 }
@@ -221,9 +222,9 @@ std::pair<std::string, bool> TSimpleSNG::EncodedContent() const {
     if (IsAscii(content)) // the same bytes in both encodings
       return {std::move(content), false};
     if (std::optional<AnsiString> ansi = Utf8ToAnsiExact(content))
-      return {std::move(*ansi), false};
+      return {std::move(*ansi).Bytes(), false};
     if (FEncoding == TSongEncoding::Windows1252)
-      return {Utf8ToAnsi(content), false};
+      return {Utf8ToAnsi(content).Bytes(), false};
   }
   return {std::string(kByteOrderMark).append(WellFormedUtf8(content)), true};
 }

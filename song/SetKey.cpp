@@ -15,13 +15,13 @@ struct WordTests {
 };
 
 bool Contains(const AnsiString &upperText, std::string_view upperWord) {
-  return upperText.find(upperWord) != AnsiString::npos;
+  return upperText.Bytes().find(upperWord) != std::string::npos;
 }
 
 // The words of a key, looked for anywhere and in any letter case. Only the part
 // before a "/" counts: "A-Dur/fis-moll" is A major, not a mix of both.
-WordTests ReadWords(std::string_view key) {
-  const AnsiString upper = AnsiUpperCase(key.substr(0, key.find('/')));
+WordTests ReadWords(const AnsiString &key) {
+  const AnsiString upper = AnsiUpperCase(AnsiString(key.Bytes().substr(0, key.Bytes().find('/'))));
   WordTests words;
   const bool dur = Contains(upper, "DUR");
   const bool moll = Contains(upper, "MOLL");
@@ -46,7 +46,8 @@ void ReadModeLetter(const std::string &root, std::size_t at, WordTests &key) {
   const std::string_view letter = CharAt(root, at);
   if ((letter != "m" && letter != "M") || key.mode != Mode::Undecided)
     return;
-  const bool maj = AnsiUpperCase(std::string_view(root).substr(at + 1, 2)) == "AJ";
+  const std::string_view next = std::string_view(root).substr(at + 1, 2);
+  const bool maj = next.size() == 2 && AnsiUpperChar(next[0]) == 'A' && AnsiUpperChar(next[1]) == 'J';
   key.mode = maj ? Mode::Major : Mode::Minor;
 }
 
@@ -58,10 +59,10 @@ void ReadAccidental(const std::string &root, std::size_t at, WordTests &key) {
 
 // Reads a key in German or English notation ("fis-moll", "Es", "Bb", "F#m") and
 // gives the short English form: root, "#" or "b", and "m" for minor.
-AnsiString NormaliseKey(std::string_view text) {
+AnsiString NormaliseKey(const AnsiString &text) {
   WordTests key = ReadWords(text);
 
-  std::string root(text);
+  std::string root = text.Bytes();
   root = FetchToken(root, '-');
   root = FetchToken(root, ' ');
   if (root.empty())
@@ -81,13 +82,13 @@ AnsiString NormaliseKey(std::string_view text) {
   if (key.mode == Mode::Undecided)
     key.mode = AnsiUpperChar(first) == first ? Mode::Major : Mode::Minor;
 
-  AnsiString normalised(1, AnsiUpperChar(first));
+  std::string normalised(1, AnsiUpperChar(first));
   if (normalised == "H")
     normalised = "B";
   normalised += key.accidental;
   if (key.mode == Mode::Minor)
     normalised += 'm';
-  return normalised;
+  return AnsiString(std::move(normalised));
 }
 
 } // namespace

@@ -16,8 +16,8 @@
 #include "util/ErrorText.h"
 
 namespace fs = std::filesystem;
-using Names = std::vector<AnsiString>;
-using Row = std::vector<AnsiString>;
+using Names = std::vector<Utf8String>;
+using Row = std::vector<Utf8String>;
 
 namespace {
 
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, TableListing,
 
 TEST(ADOTable, MarksEveryMemoColumnAndOnlyThose) {
   OpenTable open(kFixtures / "lieder.mdb", "Songs", TCursorType::ctStatic);
-  std::vector<AnsiString> memos;
+  std::vector<Utf8String> memos;
   for (const TField &field : open.table.Fields())
     if (field.IsMemo())
       memos.push_back(field.FieldName());
@@ -260,7 +260,7 @@ class ColumnKinds : public testing::TestWithParam<const char *> {};
 TEST_P(ColumnKinds, GiveTheirTextAsDBhSays) {
   OpenTable open(kFixtures / GetParam(), "Typen", TCursorType::ctStatic);
   using enum TFieldType;
-  const std::vector<std::pair<AnsiString, TFieldType>> columns = {
+  const std::vector<std::pair<Utf8String, TFieldType>> columns = {
       {"Ja", ftBoolean},     {"By", ftInteger},    {"Ganz", ftInteger},  {"Lang", ftInteger},
       {"Einfach", ftFloat},  {"Doppelt", ftFloat}, {"Geld", ftCurrency}, {"Dezimal", ftBCD},
       {"Datum", ftDateTime}, {"Guid", ftGuid},     {"Bin", ftBytes},     {"Ole", ftBlob}};
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ColumnKinds, testing::Values("typen.mdb", "typ
                          });
 
 // Per row, what a column holds: 'v' a value, 'e' an empty text or value, 'n' NULL.
-std::string Holdings(TADOTable &table, const AnsiString &column) {
+std::string Holdings(TADOTable &table, const Utf8String &column) {
   const int index = table.FieldByName(column).Index();
   std::string holdings;
   for (table.First(); !table.Eof(); table.Next())
@@ -357,10 +357,10 @@ TEST(ADOTable, AnEmptyTextInAnAccdbFileIsNoNull) {
 TEST(ADOTable, AMovedRowIsReadAtItsPlace) {
   for (const TCursorType cursor : {TCursorType::ctStatic, TCursorType::ctOpenForwardOnly}) {
     OpenTable open(kFixtures / "overflow.mdb", "Lieder", cursor);
-    std::vector<AnsiString> numbers;
+    std::vector<Utf8String> numbers;
     for (const Row &row : ReadAll(open.table))
       numbers.push_back(row[0]);
-    std::vector<AnsiString> expected{"1"};
+    std::vector<Utf8String> expected{"1"};
     for (int number = 3; number <= 300; ++number)
       expected.push_back(std::to_string(number));
     EXPECT_EQ(numbers, expected);
@@ -382,7 +382,7 @@ TEST(ADOTable, MemosOf16MiBAndMoreComeWhole) {
     EXPECT_EQ(text.find_first_not_of('x'), std::string::npos) << open.table.AsString(0);
     memos.emplace_back(open.table.AsString(0), text.size());
   }
-  EXPECT_EQ(memos, (std::vector<std::pair<AnsiString, std::size_t>>{
+  EXPECT_EQ(memos, (std::vector<std::pair<Utf8String, std::size_t>>{
                        {"Len8388607", 8388607}, {"Len8388608", 8388608}, {"Len10000000", 10000000}}));
 }
 
@@ -406,7 +406,7 @@ TEST_P(BadFile, FailsNamingTheFileAndLibmdbStaysQuiet) {
 
   TADOConnection connection;
   connection.SetConnectionString(JetConnectionString(file));
-  std::vector<AnsiString> names{"kept"};
+  std::vector<Utf8String> names{"kept"};
   testing::internal::CaptureStderr();
   const std::string error = ErrorOf([&] { connection.GetTableNames(names); });
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -6,7 +6,7 @@
 #include "ado/ADOConnection.h"
 #include "ado/ConnectionString.h"
 
-using Items = std::vector<AnsiString>;
+using Items = std::vector<Utf8String>;
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "tests/Unpacked.h"
 
 namespace fs = std::filesystem;
-using Names = std::vector<AnsiString>;
+using Names = std::vector<Utf8String>;
 
 namespace {
 
@@ -44,7 +44,7 @@ std::string ReadEverything(const fs::path &file, std::string *values = nullptr) 
     Names names;
     connection.GetTableNames(names);
     int rows = 0;
-    for (const AnsiString &name : names) {
+    for (const Utf8String &name : names) {
       TADOTable table;
       table.SetConnection(&connection);
       table.SetTableName(name);

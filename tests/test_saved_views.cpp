@@ -346,7 +346,7 @@ TEST(SavedView, OpensInTheDataSetWithItsKindsAndNulls) {
   connection.SetConnectionString(JetConnectionString(kDatabase));
   TADOTable table;
   table.SetConnection(&connection);
-  table.SetTableName(Utf8ToAnsi("Lieder mit Autor"));
+  table.SetTableName("Lieder mit Autor");
   table.Open();
   ASSERT_EQ(table.Fields().size(), 3u);
   EXPECT_EQ(table.Fields()[1].FieldName(), "Autor");

@@ -70,6 +70,18 @@ TEST(SongDocument, SetValueReplacesInPlaceAndDeletesOnEmpty) {
   EXPECT_EQ(song.Header(), (Lines{"#Author=W"}));
 }
 
+// Names are UTF-8: letter case is ignored in every script, and two letters
+// whose second bytes only Windows-1252's case would pair (Ü is C3 9C, Ì C3 8C,
+// as œ and Œ) stay two names.
+TEST(SongDocument, NamesCompareAsUtf8Text) {
+  TSimpleSNG song;
+  song.SetValue("#Ü", "1");
+  song.SetValue("#Ì", "2");
+  song.SetValue("#Ära", "3");
+  song.SetValue("#äRA", "4");
+  EXPECT_EQ(song.Header(), (Lines{"#Ü=1", "#Ì=2", "#äRA=4"}));
+}
+
 TEST(SongDocument, GetValueTakesEverythingAfterTheFirstEquals) {
   TSimpleSNG song;
   song.SetValue("#Title", "a=b");
@@ -142,7 +154,7 @@ TEST_P(SongFileNames, FollowTheTitleInTheSongsEncoding) {
   if (GetParam().encoding == Encoding::Utf8)
     EXPECT_EQ(ReadBytes(written), std::string(kByteOrderMark) + content);
   else
-    EXPECT_EQ(ReadBytes(written), Utf8ToAnsi(content));
+    EXPECT_EQ(ReadBytes(written), Utf8ToAnsi(content).Bytes());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SongFileNames, testing::Values(

@@ -70,7 +70,7 @@ TEST_P(UnicodeSongs, KeepEveryCharacterInTheirEncoding) {
     EXPECT_NE(bytes.find(GetParam().text), std::string::npos) << bytes;
   } else {
     EXPECT_FALSE(bytes.starts_with(kByteOrderMark));
-    EXPECT_NE(bytes.find(Utf8ToAnsi(GetParam().text)), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(Utf8ToAnsi(GetParam().text).Bytes()), std::string::npos) << bytes;
   }
   // no character replaced: the only "?" are the database's own
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '?'), std::count(GetParam().text.begin(), GetParam().text.end(), '?'))

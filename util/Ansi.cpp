@@ -162,7 +162,7 @@ std::optional<char> AnsiByteOf(char32_t c) {
   static const std::array<char32_t, 0x20> kHighBytes = [] {
     std::array<char32_t, 0x20> characters{};
     for (unsigned b = 0x80; b < 0xA0; ++b)
-      characters[b - 0x80] = DecodeUtf8(AnsiToUtf8(std::string(1, static_cast<char>(b)))).at(0);
+      characters[b - 0x80] = DecodeUtf8(AnsiToUtf8(AnsiString(std::string(1, static_cast<char>(b))))).at(0);
     return characters;
   }();
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
@@ -181,12 +181,12 @@ bool IsAscii(std::string_view text) { return AsciiRunLength(text) == text.size()
 
 AnsiString Utf8ToAnsi(std::string_view utf8) {
   if (IsAscii(utf8))
-    return AnsiString(utf8);
-  return Convert(kUtf8ToAnsi, utf8, FromUtf8Error);
+    return AnsiString(std::string(utf8));
+  return AnsiString(Convert(kUtf8ToAnsi, utf8, FromUtf8Error));
 }
 
 std::optional<AnsiString> Utf8ToAnsiExact(std::string_view utf8) {
-  AnsiString ansi;
+  std::string ansi;
   ansi.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();) {
     const std::size_t ascii = AsciiRunLength(utf8.substr(at));
@@ -199,13 +199,13 @@ std::optional<AnsiString> Utf8ToAnsiExact(std::string_view utf8) {
       return std::nullopt;
     ansi.push_back(*byte);
   }
-  return ansi;
+  return AnsiString(std::move(ansi));
 }
 
-std::string AnsiToUtf8(std::string_view ansi) {
-  if (IsAscii(ansi))
-    return std::string(ansi);
-  return Convert(kAnsiToUtf8, ansi, FromAnsiToUtf8Error);
+Utf8String AnsiToUtf8(const AnsiString &ansi) {
+  if (IsAscii(ansi.Bytes()))
+    return ansi.Bytes();
+  return Convert(kAnsiToUtf8, ansi.Bytes(), FromAnsiToUtf8Error);
 }
 
 char AnsiUpperChar(char c) {
@@ -221,18 +221,9 @@ char AnsiUpperChar(char c) {
   }
 }
 
-AnsiString AnsiUpperCase(std::string_view s) {
-  AnsiString upper(s);
+AnsiString AnsiUpperCase(const AnsiString &s) {
+  std::string upper = s.Bytes();
   for (char &c : upper)
     c = AnsiUpperChar(c);
-  return upper;
-}
-
-bool AnsiSameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && AnsiUpperChar(a[i]) != AnsiUpperChar(b[i]))
-      return false;
-  return true;
+  return AnsiString(std::move(upper));
 }

@@ -7,7 +7,24 @@
 #include <string>
 #include <string_view>
 
-using AnsiString = std::string;
+#include "util/Unicode.h"
+
+// Text in Windows-1252: a type of its own, so that its bytes are never taken
+// for UTF-8 text (Utf8String) nor UTF-8 for them; such a mix-up does not
+// compile. Made by converting (Utf8ToAnsi), or explicitly from bytes known to
+// be Windows-1252.
+class AnsiString {
+public:
+  AnsiString() = default;
+  explicit AnsiString(std::string bytes) : FBytes(std::move(bytes)) {}
+
+  const std::string &Bytes() const & { return FBytes; }
+  std::string Bytes() && { return std::move(FBytes); }
+  bool operator==(const AnsiString &) const = default;
+
+private:
+  std::string FBytes;
+};
 
 // Whether the text is ASCII, and so the same bytes in UTF-8 and Windows-1252.
 bool IsAscii(std::string_view text);
@@ -18,10 +35,10 @@ AnsiString Utf8ToAnsi(std::string_view utf8);
 // text is well-formed UTF-8), else nothing.
 std::optional<AnsiString> Utf8ToAnsiExact(std::string_view utf8);
 
-std::string AnsiToUtf8(std::string_view ansi);
+Utf8String AnsiToUtf8(const AnsiString &ansi);
 
-// Upper-casing and case-insensitive comparison as the Windows-1252 locale does them
-// (letters with diacritics included, "ß" has no capital form in one byte).
+// Upper-casing as the Windows-1252 locale does it (letters with diacritics
+// included, "ß" has no capital form in one byte), for a byte of such text and
+// for a whole text.
 char AnsiUpperChar(char c);
-AnsiString AnsiUpperCase(std::string_view s);
-bool AnsiSameText(std::string_view a, std::string_view b);
+AnsiString AnsiUpperCase(const AnsiString &s);
