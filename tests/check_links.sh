@@ -8,11 +8,15 @@ set -euo pipefail
 nm=$1 objdump=$2 reader=$3
 shift 3
 
-# What a program takes from those libraries: the ones it loads by name, and
-# their functions built into it.
+# What a program takes from those libraries: the ones it loads by name, their
+# functions built into it, and, where a build strips the names (Windows),
+# texts of theirs built in: libmdb's word for a file it cannot read and the
+# header of every SQLite file.
 readers_libraries() {
   "$objdump" -p "$1" | awk '/NEEDED|DLL Name:/ {print $NF}' | grep -Ei '^lib(mdb|glib|sqlite3)' || true
-  "$nm" --defined-only "$1" | awk '{print $NF}' | grep -E '^_?(mdb_read_table|sqlite3_open_v2|g_ptr_array_new)$' || true
+  "$nm" --defined-only "$1" 2>/dev/null | awk '{print $NF}' |
+    grep -E '^_?(mdb_read_table|sqlite3_open_v2|g_ptr_array_new)$' || true
+  grep -a -o -e 'Unknown Jet version' -e 'SQLite format 3' "$1" | sort -u | sed 's/.*/"&"/' || true
 }
 
 status=0
