@@ -4,11 +4,24 @@
 # Tabulift-<version>-Setup.exe (cmake/windows/installer.nsi), both in
 # TABULIFT_PACKAGE_DIR. The folder holds the window, the command line and the
 # reader, Qt's DLLs with their plugins and texts (WindowsQt.cmake), the example
-# database, LIESMICH.txt and, in Lizenzen\, the licences of everything in it.
+# database, LIESMICH.txt and, in Lizenzen\, the licences of everything in it
+# and where the compiler runtime's source is. Beside them goes the source
+# archive Tabulift-<version>-Quelltext.zip (scripts/pack-source.sh).
 # Built from their inputs only: an unchanged tree packs nothing again.
 set(TABULIFT_PACKAGE_DIR ${PROJECT_BINARY_DIR} CACHE PATH "Where the zip and the installer go")
 set(TABULIFT_PACKAGE_NAME Tabulift-${PROJECT_VERSION}-win64)
 set(stage ${PROJECT_BINARY_DIR}/package/${TABULIFT_PACKAGE_NAME})
+
+# Debian keeps every version of a source package; the runtime's are named.
+function(source_version package variable)
+  execute_process(COMMAND dpkg-query -W "-f=\${source:Version}" ${package} OUTPUT_VARIABLE version COMMAND_ERROR_IS_FATAL ANY)
+  set(${variable} ${version} PARENT_SCOPE)
+endfunction()
+source_version(gcc-mingw-w64-base GCC_MINGW_W64_VERSION)
+source_version(mingw-w64-common MINGW_W64_VERSION)
+string(REGEX MATCH "^[0-9]+" GCC_MAJOR ${CMAKE_CXX_COMPILER_VERSION})
+set(runtimeSource ${PROJECT_BINARY_DIR}/package/Laufzeitbibliothek-Quelltext.txt)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/Laufzeitbibliothek-Quelltext.txt.in ${runtimeSource} @ONLY)
 
 set(shipped
   tabulift.exe=$<TARGET_FILE:tabulift>
@@ -24,7 +37,8 @@ set(shipped
   Lizenzen/CLI11.txt=/usr/share/doc/libcli11-dev/copyright
   Lizenzen/ICU.txt=/usr/share/doc/libicu-dev/copyright
   Lizenzen/GCC-Laufzeitbibliothek.txt=/usr/share/doc/gcc-mingw-w64-base/copyright
-  Lizenzen/mingw-w64-Laufzeitbibliothek.txt=/usr/share/doc/mingw-w64-common/copyright)
+  Lizenzen/mingw-w64-Laufzeitbibliothek.txt=/usr/share/doc/mingw-w64-common/copyright
+  Lizenzen/Laufzeitbibliothek-Quelltext.txt=${runtimeSource})
 
 set(copies)
 set(origins)
@@ -67,5 +81,11 @@ add_custom_command(OUTPUT ${installer}
   DEPENDS ${zip} ${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi ${PROJECT_BINARY_DIR}/package/uninstall.nsh
           ${PROJECT_SOURCE_DIR}/cmake/windows/tabulift.ico
   VERBATIM)
+set(sourceArchive ${TABULIFT_PACKAGE_DIR}/Tabulift-${PROJECT_VERSION}-Quelltext.zip)
+add_custom_target(tabulift_source_archive
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/pack-source.sh ${sourceArchive} ${TABULIFT_WINDOWS_QT}/source
+  BYPRODUCTS ${sourceArchive}
+  VERBATIM)
 add_custom_target(tabulift_windows_packages DEPENDS ${zip} ${installer})
+add_dependencies(tabulift_windows_packages tabulift_source_archive)
 set(TABULIFT_INSTALLER ${installer})

@@ -5,7 +5,9 @@
 # user can swap them, as the LGPL asks), with Debian's Qt as the host tools.
 # Only what the window and its tests need. Built once per machine into a cache
 # outside the clone, keyed by Qt's version and by this script, so that later
-# runs take seconds. Prints the folder Qt is installed in.
+# runs take seconds. Debian's source package of it is kept beside, in
+# source/, for the source archive that goes out with the DLLs (the LGPL asks
+# for Qt's source). Prints the folder Qt is installed in.
 #   scripts/build-qt-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,11 +57,6 @@ readonly installed="$cache/install"
 mkdir -p "$(dirname "$cache")"
 exec 9>"$cache.lock"
 flock 9
-if [ -e "$cache/.done" ]; then
-  echo "$installed"
-  exit 0
-fi
-
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
@@ -87,18 +84,35 @@ fetch_source() {
   patch_source "$(source_folder)"
 }
 
+# The package's own files (.dsc and its archives), as Debian hands them out.
+keep_source_package() {
+  rm -rf "$installed/source"
+  mkdir -p "$installed/source"
+  if [ -d "$cache/source" ]; then
+    find "$cache/source" -maxdepth 1 -type f -exec cp {} "$installed/source/" \;
+  else # a cache built before the package was kept
+    enable_sources
+    (cd "$installed/source" && apt-get source --download-only --only-source "qt6-base=$package_version" >&2)
+  fi
+  touch "$installed/source/.done"
+}
+
 configure_qt() {
   cmake -S "$(source_folder)" -B "$cache/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$installed" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${options[@]}" >&2
 }
 
-enable_sources
-fetch_source
-configure_qt
-cmake --build "$cache/build" >&2
-cmake --install "$cache/build" >&2
-cp -r "$(source_folder)/LICENSES" "$installed/licenses" # shipped with the DLLs
-rm -rf "$cache/build" "$cache/source"
-touch "$cache/.done"
+if [ ! -e "$cache/.done" ]; then
+  enable_sources
+  fetch_source
+  configure_qt
+  cmake --build "$cache/build" >&2
+  cmake --install "$cache/build" >&2
+  cp -r "$(source_folder)/LICENSES" "$installed/licenses" # shipped with the DLLs
+  keep_source_package
+  rm -rf "$cache/build" "$cache/source"
+  touch "$cache/.done"
+fi
+[ -e "$installed/source/.done" ] || keep_source_package
 echo "$installed"
