@@ -88,4 +88,5 @@ add_custom_target(tabulift_source_archive
   VERBATIM)
 add_custom_target(tabulift_windows_packages DEPENDS ${zip} ${installer})
 add_dependencies(tabulift_windows_packages tabulift_source_archive)
+set(TABULIFT_SOURCE_ARCHIVE ${sourceArchive})
 set(TABULIFT_INSTALLER ${installer})

@@ -25,11 +25,12 @@
 
 #include <charconv>
 
+#include "accesssql/SqlTypes.h"
 #include "ado/FieldText.h"
 #include "ado/ReadingTexts.h"
+#include "reader/OpenName.h"
 #include "reader/SavedQuery.h"
 #include "reader/ViewRows.h"
-#include "accesssql/SqlTypes.h"
 #include "util/ErrorText.h"
 #include "util/Utf8Path.h"
 
@@ -540,9 +541,7 @@ TCatalogRead ReadCatalog(MdbHandle *mdb, std::size_t storedLimit) {
   return Complete(scan, table.get()) ? TCatalogRead::Read : TCatalogRead::Incomplete;
 }
 
-bool IsUserTable(MdbCatalogEntry *entry) {
-  return mdb_is_user_table(entry) && entry->object_name[0] != '~';
-}
+bool IsUserTable(MdbCatalogEntry *entry) { return mdb_is_user_table(entry) && entry->object_name[0] != '~'; }
 
 // The parts of every saved query, by the object id its catalog entry carries.
 using QueryParts = std::map<unsigned long, std::vector<TQueryPart>>;
@@ -643,7 +642,8 @@ struct TMdbDatabase::Impl {
   }
 
   bool IsView(MdbCatalogEntry *entry, const QueryParts &queries) const {
-    return entry->object_type == MDB_QUERY && IsViewQuery(entry->object_name, static_cast<unsigned long>(entry->flags), PartsOf(queries, entry));
+    return entry->object_type == MDB_QUERY &&
+           IsViewQuery(entry->object_name, static_cast<unsigned long>(entry->flags), PartsOf(queries, entry));
   }
 
   // The catalog index of the table or view of that name; -1 when there is none.
@@ -658,14 +658,14 @@ struct TMdbDatabase::Impl {
 };
 
 struct TMdbRows::Impl {
-  Handle mdb;                       // this reader's own handle on the file
-  TableDef table;                   // the table read
-  std::unique_ptr<TViewRows> view;  // or the view run
-  MdbTableDef *source = nullptr;    // where a table's rows come from
+  Handle mdb;                      // this reader's own handle on the file
+  TableDef table;                  // the table read
+  std::unique_ptr<TViewRows> view; // or the view run
+  MdbTableDef *source = nullptr;   // where a table's rows come from
   std::vector<MdbColumn *> sourceColumns;
   std::vector<TColumnInfo> columns;
   std::size_t fileSize = 0;
-  std::string damaged; // the error for a row that cannot be read
+  std::string damaged;              // the error for a row that cannot be read
   std::unique_ptr<TTableScan> scan; // a table's rows, counted
   std::string incomplete;           // the error for rows missing at the end
   TMemoPage memoPage;               // the page of the memo read last
@@ -680,10 +680,13 @@ struct TMdbRows::Impl {
 
 TMdbDatabase::TMdbDatabase(const fs::path &fileName) : d(std::make_unique<Impl>()) {
   // Checked here because libmdb tells only its stderr why a file does not open.
-  // libmdb opens by a narrow name: UTF-8, which Windows takes from a program
-  // whose manifest asks for it.
-  const std::string narrowName = Utf8Of(fileName);
-  const int descriptor = ::open(narrowName.c_str(), O_RDONLY);
+  const std::string narrowName = Utf8Of(fileName); // as the user named it, in messages
+  const std::optional<std::string> openName = NarrowOpenName(fileName);
+  if (!openName)
+    throw EDatabaseError("Die Datei " + Quoted(narrowName) +
+                         " kann nicht geöffnet werden: ihr Pfad ist länger als die 259 Zeichen, die Windows hier "
+                         "nimmt. Bitte die Datenbank in einen Ordner mit kürzerem Pfad legen.");
+  const int descriptor = ::open(openName->c_str(), O_RDONLY);
   struct stat status {};
   int error = descriptor < 0 ? errno : fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
   std::error_code unknown;
@@ -699,7 +702,7 @@ TMdbDatabase::TMdbDatabase(const fs::path &fileName) : d(std::make_unique<Impl>(
   d->fileSize = static_cast<std::size_t>(status.st_size);
 
   errno = 0;
-  d->mdb.reset(mdb_open(narrowName.c_str(), MDB_NOFLAGS));
+  d->mdb.reset(mdb_open(openName->c_str(), MDB_NOFLAGS));
   if (!d->mdb && IsShortage(errno))
     throw EDatabaseError(Short(narrowName, errno));
   if (!d->mdb)
@@ -739,8 +742,8 @@ std::unique_ptr<TMdbRows> TMdbDatabase::OpenRows(std::string_view tableName) con
   const int index = d->Find(tableName, queries);
   if (index < 0) {
     QuerySql(tableName); // a query that is no view says why it cannot be read
-    throw EDatabaseError("Die Tabelle oder Abfrage " + Quoted(tableName) + " wurde in " +
-                         Quoted(d->fileName) + " nicht gefunden.");
+    throw EDatabaseError("Die Tabelle oder Abfrage " + Quoted(tableName) + " wurde in " + Quoted(d->fileName) +
+                         " nicht gefunden.");
   }
 
   auto rows = std::make_unique<TMdbRows::Impl>();
@@ -789,8 +792,8 @@ std::string TMdbDatabase::QuerySql(std::string_view name) const {
                            " ist keine Auswahlabfrage (sondern eine Union-, Kreuztabellen-, Pass-Through- oder "
                            "Aktionsabfrage); Tabulift kann sie nicht lesen.");
     if (HasStrayParts(d->mdb.get(), queries))
-      throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) + " kann nicht sicher gelesen werden: " +
-                           "MSysQueries in " + Quoted(d->fileName) +
+      throw EDatabaseError("Die Abfrage " + Quoted(entry->object_name) +
+                           " kann nicht sicher gelesen werden: " + "MSysQueries in " + Quoted(d->fileName) +
                            " enthält Zeilen, die zu keiner Abfrage gehören; ihr kann ein Teil fehlen.");
     try {
       return ::QuerySql(parts);

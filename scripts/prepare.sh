@@ -10,10 +10,11 @@ TABULIFT_PACKAGES=(
 )
 
 # The Windows build (scripts/build-windows.sh): the cross compiler, wine to
-# run its tests, autotools for libmdb, GoogleTest's sources, zip.
+# run its tests, autotools for libmdb, GoogleTest's sources, zip and unzip,
+# NSIS for the installer.
 TABULIFT_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
-  autoconf automake libtool gawk bison flex googletest zip
+  autoconf automake libtool gawk bison flex googletest zip unzip nsis
 )
 
 # Installs the packages named (all of TABULIFT_PACKAGES when none are) that are missing.

@@ -120,7 +120,7 @@ TSongFolder::TSongFolder(const fs::path &path, TMissingFolder missing) : FPath(p
   std::error_code error;
   if ((why == ENOENT || (why == ENOTDIR && !fs::exists(fs::symlink_status(path, error)))) &&
       missing == TMissingFolder::Create) {
-    fs::create_directories(path, error);
+    error = CreateFolders(path);
     if (error)
       throw EFolderError(path, EFolderError::Create, WhyNotMade(path, error));
     FHeld = HoldFolder(path);

@@ -95,6 +95,12 @@ bool PublishUnnamed(const TSongFolder &folder, const fs::path &name, std::string
   return true;
 }
 
+std::error_code CreateFolders(const fs::path &folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  return error;
+}
+
 void ForEachName(const TSongFolder &folder, const std::function<bool(const fs::path &name)> &visit) {
   const int listed = openat(Descriptor(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listed < 0)

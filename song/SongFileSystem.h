@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <system_error>
 
 #include "song/ExistingFile.h"
 
@@ -19,6 +20,10 @@ class TSongFolder;
 // (ENOTDIR for anything but a folder).
 std::intptr_t HoldFolder(const std::filesystem::path &folder);
 void ReleaseFolder(std::intptr_t held);
+
+// Makes the folder and those above it that are missing; the error when it
+// cannot (ENOTDIR for a file on the way).
+std::error_code CreateFolders(const std::filesystem::path &folder);
 
 // Opens a name that nothing has yet for writing (0666 less the umask on
 // POSIX); -1 with errno set when it cannot, EEXIST when the name is taken.

@@ -3,6 +3,7 @@
 // Windows has no calls relative to a folder; the folder's handle, opened
 // without FILE_SHARE_DELETE, keeps it and the folders above it from being
 // moved, renamed or removed while it is held, so its path stays its own.
+// Every path goes to Windows in the extended-length form once it is long.
 #include "song/SongFileSystem.h"
 
 #include <windows.h>
@@ -11,22 +12,26 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <vector>
 
 #include "song/SongFile.h"
 #include "util/ErrorText.h"
+#include "util/ExtendedLengthPath.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PathOf(const TSongFolder &folder, const fs::path &name) { return folder.Path() / name; }
+std::wstring PathOf(const TSongFolder &folder, const fs::path &name) {
+  return ExtendedLengthPath(folder.Path() / name);
+}
 
 } // namespace
 
 std::intptr_t HoldFolder(const fs::path &folder) {
   // FILE_FLAG_BACKUP_SEMANTICS opens a folder; a file opens too and is told apart below.
-  HANDLE held = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE held = CreateFileW(ExtendedLengthPath(folder).c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (held == INVALID_HANDLE_VALUE) {
     errno = ErrnoOfWin32(GetLastError());
     return -1;
@@ -49,7 +54,7 @@ int CreateNewFile(const TSongFolder &folder, const fs::path &name) {
 
 // A symbolic link or junction is replaced itself, never written through, as on POSIX.
 int OpenForComparing(const TSongFolder &folder, const fs::path &name) {
-  const fs::path fileName = PathOf(folder, name);
+  const std::wstring fileName = PathOf(folder, name);
   const DWORD attributes = GetFileAttributesW(fileName.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     errno = ELOOP;
@@ -81,11 +86,36 @@ int WhyNotReplaceable(const TSongFolder &folder, const fs::path &name, const TEx
 // Windows has no files without a name: every new file goes by a temporary name.
 bool PublishUnnamed(const TSongFolder &, const fs::path &, std::string_view) { return false; }
 
-void ForEachName(const TSongFolder &folder, const std::function<bool(const fs::path &name)> &visit) {
-  std::error_code error;
-  for (fs::directory_iterator entry(folder.Path(), error), end; !error && entry != end; entry.increment(error))
-    if (!visit(entry->path().filename()))
+// Win32 makes one folder at a time: the missing ones from the top down.
+std::error_code CreateFolders(const fs::path &folder) {
+  std::vector<fs::path> missing;
+  for (fs::path at = folder; !at.empty() && at != at.parent_path(); at = at.parent_path()) {
+    const DWORD attributes = GetFileAttributesW(ExtendedLengthPath(at).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::make_error_code(std::errc::not_a_directory);
       break;
+    }
+    missing.push_back(at);
+  }
+  for (auto at = missing.rbegin(); at != missing.rend(); ++at)
+    if (!CreateDirectoryW(ExtendedLengthPath(*at).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+      return {ErrnoOfWin32(GetLastError()), std::generic_category()};
+  return {};
+}
+
+void ForEachName(const TSongFolder &folder, const std::function<bool(const fs::path &name)> &visit) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileExW(ExtendedLengthPath(folder.Path() / L"*").c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE)
+    return;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L".." && !visit(fs::path(name)))
+      break;
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 long long CurrentProcessId() { return GetCurrentProcessId(); }

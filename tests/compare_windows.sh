@@ -60,6 +60,19 @@ for fixture in lieder.mdb lieder.accdb lieder-unicode.mdb; do
   fi
 done
 
+# A target deeper than Win32's limit of 260 characters.
+deep="$(printf '%080d/%080d/%080d/Lieder' 1 2 3)"
+run linux convert "Łódź lieder.mdb" Lieder "linux/$deep"
+run windows convert "Łódź lieder.mdb" Lieder "windows/$deep"
+compare_runs convert "Łódź lieder.mdb" Lieder "(tief)"
+if ! diff -r "linux/$deep" "windows/$deep" || [ -z "$(ls "linux/$deep")" ]; then
+  echo "FEHLER: die Liederdateien im tiefen Ordner sind unter Windows andere oder fehlen."
+  failures=$((failures + 1))
+fi
+# A database as deep: read by its short name.
+cp "Łódź lieder.mdb" "linux/$deep/lieder.mdb"
+same_run tables "linux/$deep/lieder.mdb"
+
 for compressed in "$regressions"/*.xz; do
   database="$(basename "$compressed" .xz)"
   xz -dc "$compressed" >"$database"
