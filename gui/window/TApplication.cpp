@@ -42,7 +42,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event) {
   } catch (const std::exception &error) {
     ReportError(QString::fromUtf8(error.what()));
   } catch (...) {
-    ReportError(QStringLiteral("Unbekannter Fehler"));
+    ReportError(UnknownErrorText());
   }
   return false;
 }
