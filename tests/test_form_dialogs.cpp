@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <fstream>
@@ -20,21 +19,13 @@
 
 #include "gui/window/FormDialogs.h"
 #include "gui/window/PathText.h"
+#include "tests/NextDialog.h"
 #include "tests/QtPrinters.h"
 #include "tests/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Answers the next modal dialog once it is up.
-void Answer(std::function<void(QWidget *dialog)> answer) {
-  QTimer::singleShot(0, qApp, [answer] {
-    QWidget *dialog = QApplication::activeModalWidget();
-    ASSERT_NE(dialog, nullptr);
-    answer(dialog);
-  });
-}
 
 QPushButton *ButtonOf(QWidget *box, const QString &text) {
   for (QPushButton *button : box->findChildren<QPushButton *>())
@@ -75,7 +66,7 @@ TEST(FormDialogs, TheDatabaseDialogOffersBothKindsFirstAndShowsItsColumnsWhole) 
   const std::string name = "Liederdatenbank der Gemeinde 2024.accdb";
   std::ofstream(home.path() / "Documents" / name) << "not read here";
 
-  Answer([&](QWidget *widget) {
+  AnswerNextDialog([&](QWidget *widget) {
     auto *dialog = qobject_cast<QFileDialog *>(widget);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->nameFilters(), (QStringList{"Access-Datenbanken (*.mdb *.accdb)", "Access Datenbank (*.mdb)",
@@ -110,7 +101,7 @@ class RunResult : public testing::TestWithParam<ResultCase> {};
 
 TEST_P(RunResult, OffersToOpenTheFolder) {
   bool shown = false;
-  Answer([&](QWidget *box) {
+  AnswerNextDialog([&](QWidget *box) {
     shown = true;
     EXPECT_EQ(qobject_cast<QMessageBox *>(box)->text(), "10 Lieder geschrieben.\n\nOrdner: /tmp/Lieder");
     EXPECT_EQ(ButtonsOf(box), (QStringList{"OK", "Ordner öffnen"}));
@@ -171,7 +162,7 @@ class Questions : public testing::TestWithParam<std::tuple<QuestionCase, AnswerC
 TEST_P(Questions, AgreeOnlyToTheirYes) {
   const auto &[question, answer] = GetParam();
   bool shown = false;
-  Answer([&](QWidget *box) {
+  AnswerNextDialog([&](QWidget *box) {
     shown = true;
     EXPECT_EQ(qobject_cast<QMessageBox *>(box)->text(), question.text);
     EXPECT_EQ(ButtonsOf(box), (QStringList{question.yes, question.no}));
@@ -190,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Questions, testing::Combine(testing::ValuesIn(kQ
 // An error's text can be selected, to copy a path out of it.
 TEST(FormDialogs, AnErrorsTextCanBeCopied) {
   bool shown = false;
-  Answer([&](QWidget *box) {
+  AnswerNextDialog([&](QWidget *box) {
     shown = true;
     auto *message = qobject_cast<QMessageBox *>(box);
     EXPECT_EQ(message->icon(), QMessageBox::Critical);

@@ -2,6 +2,7 @@
 #include "gui/window/ErrorReport.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
@@ -33,6 +34,8 @@ void ReportError(const QString &message) {
     Waiting().removeOne(message);
   });
 }
+
+QString UnknownErrorText() { return QCoreApplication::translate("ErrorReport", "Unbekannter Fehler"); }
 
 void SetErrorDisplay(std::function<void(const QString &)> display) {
   if (display)

@@ -11,6 +11,9 @@
 
 void ReportError(const QString &message);
 
+// The message of an error that tells nothing of itself (no std::exception).
+QString UnknownErrorText();
+
 // Where reported messages are shown: a message box unless set (tests set
 // their own); an empty display puts the message box back.
 void SetErrorDisplay(std::function<void(const QString &)> display);

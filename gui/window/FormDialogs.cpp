@@ -58,9 +58,8 @@ std::optional<fs::path> TQtDialogs::OpenDatabase(QWidget *parent) {
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // Both kinds at once first: our reader handles the newer format too.
-  dialog.setNameFilters({QStringLiteral("Access-Datenbanken (*.mdb *.accdb)"),
-                         QStringLiteral("Access Datenbank (*.mdb)"),
-                         QStringLiteral("Access 2007 Datenbank (*.accdb)")});
+  dialog.setNameFilters({tr("Access-Datenbanken (*.mdb *.accdb)"), tr("Access Datenbank (*.mdb)"),
+                         tr("Access 2007 Datenbank (*.accdb)")});
   dialog.setDefaultSuffix(QStringLiteral("mdb"));
   // Databases are kept with the user's documents, as on Windows.
   if (const fs::path documents = GetMyDocumentsPath(); !documents.empty())
@@ -94,7 +93,7 @@ void TQtDialogs::ShowError(QWidget *parent, const QString &message) {
 
 bool TQtDialogs::ShowRunResult(QWidget *parent, const QString &message) {
   QMessageBox box(QMessageBox::Information, QApplication::applicationName(), message, QMessageBox::NoButton, parent);
-  QPushButton *openFolder = box.addButton(QStringLiteral("Ordner öffnen"), QMessageBox::ActionRole);
+  QPushButton *openFolder = box.addButton(tr("Ordner öffnen"), QMessageBox::ActionRole);
   box.setDefaultButton(box.addButton(QMessageBox::Ok));
   box.exec();
   return box.clickedButton() == openFolder;
@@ -106,10 +105,10 @@ bool TQtDialogs::OpenFolder(const fs::path &folder) {
 }
 
 bool TQtDialogs::ConfirmStopRun(QWidget *parent) {
-  return Asked(parent, QStringLiteral("Umwandlung abbrechen? Die bisher geschriebenen Dateien bleiben erhalten."),
-               QStringLiteral("Umwandlung abbrechen"), QStringLiteral("Weiter umwandeln"));
+  return Asked(parent, tr("Umwandlung abbrechen? Die bisher geschriebenen Dateien bleiben erhalten."),
+               tr("Umwandlung abbrechen"), tr("Weiter umwandeln"));
 }
 
 bool TQtDialogs::ConfirmFilteredRun(QWidget *parent, const QString &message) {
-  return Asked(parent, message, QStringLiteral("Alle umwandeln"), QStringLiteral("Nicht umwandeln"));
+  return Asked(parent, message, tr("Alle umwandeln"), tr("Nicht umwandeln"));
 }

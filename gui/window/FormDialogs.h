@@ -3,6 +3,7 @@
 // What the window asks of the user outside itself: the modal dialogs, the
 // message boxes and the desktop's file manager. Tests put their own in.
 
+#include <QCoreApplication>
 #include <QString>
 #include <filesystem>
 #include <optional>
@@ -42,6 +43,8 @@ public:
 
 // Qt's dialogs and message box.
 class TQtDialogs final : public TFormDialogs {
+  Q_DECLARE_TR_FUNCTIONS(TQtDialogs)
+
 public:
   std::optional<std::filesystem::path> OpenDatabase(QWidget *parent) override;
   std::optional<std::filesystem::path> BrowseForFolder(const std::filesystem::path &folder,

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "gui/window/ErrorReport.h"
 #include "ado/ADOConnection.h"
 #include "ado/ADOTable.h"
 
@@ -40,7 +41,7 @@ void TImportWorker::Run() {
   } catch (const std::exception &failure) {
     error = QString::fromUtf8(failure.what());
   } catch (...) {
-    error = QStringLiteral("Unbekannter Fehler");
+    error = UnknownErrorText();
   }
   emit Finished(result, error);
   deleteLater(); // in the window's thread, after Finished has been delivered

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "gui/window/ErrorReport.h"
 #include "gui/window/ImportWorker.h"
 #include "gui/window/PathText.h"
 #include "gui/window/RunProgressDialog.h"
@@ -20,7 +21,6 @@
 #include "gui/window/TypedFolder.h"
 #include "import/ColumnPresets.h"
 #include "import/ImportRun.h"
-#include "ado/DB.h"
 #include "ui_MainUnit.h"
 
 namespace fs = std::filesystem;
@@ -111,7 +111,7 @@ void TForm1::Guarded(const std::function<void()> &handler) {
   } catch (const std::exception &error) {
     FDialogs->ShowError(this, QString::fromUtf8(error.what()));
   } catch (...) {
-    FDialogs->ShowError(this, QStringLiteral("Unbekannter Fehler"));
+    FDialogs->ShowError(this, UnknownErrorText());
   }
 }
 
@@ -152,7 +152,7 @@ void TForm1::ShowTableNames(const std::vector<Utf8String> &names, const std::vec
   for (const Utf8String &name : names) {
     const QString shown = QString::fromUtf8(name);
     const bool view = std::find(views.begin(), views.end(), name) != views.end();
-    ui->TableNamesCombo->addItem(view ? shown + QStringLiteral(" (Abfrage)") : shown, shown);
+    ui->TableNamesCombo->addItem(view ? tr("%1 (Abfrage)").arg(shown) : shown, shown);
   }
   const QString shown = ADOTable1.Active() ? QString::fromUtf8(ADOTable1.TableName()) : QString();
   ui->TableNamesCombo->setCurrentIndex(shown.isEmpty() ? -1 : ui->TableNamesCombo->findData(shown));
@@ -179,8 +179,9 @@ void TForm1::TableNamesComboChange() {
   AutoMapColumns();
   // A damaged table shows the rows that could be read, and says so.
   if (!ADOTable1.Incomplete().empty())
-    throw EDatabaseError(ADOTable1.Incomplete() + " Angezeigt werden die " + std::to_string(ADOTable1.RecordCount()) +
-                         " gelesenen Zeilen.");
+    FDialogs->ShowError(this,
+                        tr("%1 Angezeigt werden die %2 gelesenen Zeilen.")
+                            .arg(QString::fromUtf8(ADOTable1.Incomplete()), QString::number(ADOTable1.RecordCount())));
 }
 
 void TForm1::ShowTable() {
@@ -198,9 +199,8 @@ void TForm1::ShowRowCount() {
 }
 
 void TForm1::ShowTitle() {
-  setWindowTitle(FDatabaseFile.empty()
-                     ? QStringLiteral("Hymnora Tabulift 1.0")
-                     : QStringLiteral("%1 – Hymnora Tabulift").arg(PathText(FDatabaseFile.filename())));
+  setWindowTitle(FDatabaseFile.empty() ? tr("Hymnora Tabulift 1.0")
+                                       : tr("%1 – Hymnora Tabulift").arg(PathText(FDatabaseFile.filename())));
 }
 
 // A closed table leaves the choosers without entries.
@@ -240,19 +240,18 @@ void TForm1::GoBtnClick() {
   if (typed.isEmpty())
     return;
   if (!ADOTable1.Active()) {
-    FDialogs->ShowError(this, QStringLiteral("Bitte zuerst eine Tabelle wählen."));
+    FDialogs->ShowError(this, tr("Bitte zuerst eine Tabelle wählen."));
     return;
   }
   const std::optional<fs::path> target = TargetDirectory(typed);
   if (!target) {
-    FDialogs->ShowError(this, QStringLiteral("Bitte einen vollständigen Pfad angeben.\n„%1“ beginnt weder %2.")
-                                  .arg(typed, HowAFullPathBegins()));
+    FDialogs->ShowError(this, NotAFullPathText(typed));
     return;
   }
   const TColumnChoices columns = ChosenColumns(ReadChoosers());
   if (columns[sfText].empty()) {
-    FDialogs->ShowError(this, QStringLiteral("Keine Spalte für „Song Text:“ gewählt: ohne Liedtext wird keine "
-                                             "Datei geschrieben.\nBitte die Spalte mit dem Liedtext wählen."));
+    FDialogs->ShowError(this, tr("Keine Spalte für „Song Text:“ gewählt: ohne Liedtext wird keine Datei "
+                                 "geschrieben.\nBitte die Spalte mit dem Liedtext wählen."));
     return;
   }
 

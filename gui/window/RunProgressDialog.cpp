@@ -19,9 +19,9 @@ constexpr qint64 kRefreshMilliseconds = 100;
 
 TRunProgressDialog::TRunProgressDialog(int rowCount, QWidget *parent)
     : QDialog(parent), FCount(new QLabel(this)), FBar(new QProgressBar(this)),
-      FStopButton(new QPushButton(QStringLiteral("Abbrechen"), this)) {
+      FStopButton(new QPushButton(tr("Abbrechen"), this)) {
   setObjectName(QStringLiteral("RunProgress"));
-  setWindowTitle(QStringLiteral("SNG-Dateien erzeugen"));
+  setWindowTitle(tr("SNG-Dateien erzeugen"));
   setWindowModality(Qt::ApplicationModal);
   // No button to minimise it out of sight while the window waits for it.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -34,7 +34,7 @@ TRunProgressDialog::TRunProgressDialog(int rowCount, QWidget *parent)
   buttons->addStretch();
   buttons->addWidget(FStopButton);
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("SNG-Dateien werden erzeugt..."), this));
+  layout->addWidget(new QLabel(tr("SNG-Dateien werden erzeugt..."), this));
   layout->addWidget(FCount);
   layout->addWidget(FBar);
   layout->addLayout(buttons);
@@ -64,7 +64,7 @@ void TRunProgressDialog::RequestStop() {
     return;
   FStopRequested = true;
   FStopButton->setEnabled(false);
-  FStopButton->setText(QStringLiteral("Wird abgebrochen..."));
+  FStopButton->setText(tr("Wird abgebrochen..."));
   emit Stopping();
 }
 

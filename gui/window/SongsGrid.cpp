@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/window/SongsGrid.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -52,7 +53,8 @@ protected:
 
 // Shown in the grid while it has no table to show.
 void AddEmptyHint(QTableView &grid) {
-  auto *hint = new QLabel(QStringLiteral("Datenbank öffnen (Strg+O) und eine Tabelle wählen"), grid.viewport());
+  auto *hint = new QLabel(QCoreApplication::translate("SongsGrid", "Datenbank öffnen (Strg+O) und eine Tabelle wählen"),
+                          grid.viewport());
   hint->setObjectName(QStringLiteral("EmptyGridHint"));
   hint->setAlignment(Qt::AlignCenter);
   hint->setEnabled(false); // the greyed text of a placeholder

@@ -56,6 +56,8 @@ protected:
 // narrows them as the user types; a pick sets the filter and closes the
 // list, as Esc does without one.
 class TFilterList : public QFrame {
+  Q_DECLARE_TR_FUNCTIONS(TFilterList) // QFrame's would translate in Qt's own context
+
 public:
   TFilterList(SongsGridFilter &filter, int column, QWidget *parent)
       : QFrame(parent, Qt::Popup), FFilter(filter), FColumn(column), FSearch(new QLineEdit(this)),
@@ -64,14 +66,14 @@ public:
     setObjectName(QStringLiteral("FilterList"));
     setFrameShape(QFrame::StyledPanel);
     FSearch->setObjectName(QStringLiteral("FilterSearch"));
-    FSearch->setPlaceholderText(QStringLiteral("Suchen"));
+    FSearch->setPlaceholderText(tr("Suchen"));
     FSearch->setClearButtonEnabled(true);
     FSearch->installEventFilter(this);
 
     auto *values = new QStandardItemModel(this);
-    Add(*values, QStringLiteral("(Alle)"), {TColumnFilter::fkAll, {}});
-    Add(*values, QStringLiteral("(Leere)"), {TColumnFilter::fkBlank, {}});
-    Add(*values, QStringLiteral("(Nicht leere)"), {TColumnFilter::fkNonBlank, {}});
+    Add(*values, tr("(Alle)"), {TColumnFilter::fkAll, {}});
+    Add(*values, tr("(Leere)"), {TColumnFilter::fkBlank, {}});
+    Add(*values, tr("(Nicht leere)"), {TColumnFilter::fkNonBlank, {}});
     for (const QString &value : filter.ColumnValues(column))
       Add(*values, ListText(value), {TColumnFilter::fkValue, value});
     FSearched.setSourceModel(values);

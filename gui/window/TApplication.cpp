@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include "gui/window/ErrorReport.h"
+#include "gui/window/TranslationsFolder.h"
 
 namespace {
 
@@ -30,10 +31,15 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
   SubstituteWindowsFonts();
   // One font for the window and every dialog it opens.
   setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-  // Qt's own dialogs speak the desktop's language, as the window speaks German.
-  if (FQtTranslator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    installTranslator(&FQtTranslator);
+  // Qt's own dialogs speak the desktop's language; the window speaks German
+  // unless a translation of its texts is there for it.
+  InstallTranslation(FQtTranslator, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  InstallTranslation(FWindowTranslator, QStringLiteral("tabulift"), TranslationsFolder());
+}
+
+void TApplication::InstallTranslation(QTranslator &translator, const QString &name, const QString &folder) {
+  if (translator.load(QLocale::system(), name, QStringLiteral("_"), folder))
+    installTranslator(&translator);
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event) {
@@ -42,7 +48,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event) {
   } catch (const std::exception &error) {
     ReportError(QString::fromUtf8(error.what()));
   } catch (...) {
-    ReportError(QStringLiteral("Unbekannter Fehler"));
+    ReportError(UnknownErrorText());
   }
   return false;
 }

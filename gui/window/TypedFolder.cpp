@@ -2,6 +2,7 @@
 // The POSIX side of TypedFolder.h.
 #include "gui/window/TypedFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 QString ExpandHomeShorthand(const QString &typed) {
@@ -10,4 +11,8 @@ QString ExpandHomeShorthand(const QString &typed) {
   return typed;
 }
 
-QString HowAFullPathBegins() { return QStringLiteral("mit „/“ noch mit „~/“"); }
+QString NotAFullPathText(const QString &typed) {
+  return QCoreApplication::translate(
+             "TypedFolder", "Bitte einen vollständigen Pfad angeben.\n„%1“ beginnt weder mit „/“ noch mit „~/“.")
+      .arg(typed);
+}

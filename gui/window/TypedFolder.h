@@ -11,5 +11,6 @@
 // The typed text with the home folder's shorthand replaced.
 QString ExpandHomeShorthand(const QString &typed);
 
-// What a full path begins with, for the message about one that does not.
-QString HowAFullPathBegins();
+// Why the typed text is refused as the target: it does not begin as a full
+// path does.
+QString NotAFullPathText(const QString &typed);

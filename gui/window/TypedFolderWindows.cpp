@@ -2,6 +2,12 @@
 // The Windows side of TypedFolder.h.
 #include "gui/window/TypedFolder.h"
 
+#include <QCoreApplication>
+
 QString ExpandHomeShorthand(const QString &typed) { return typed; }
 
-QString HowAFullPathBegins() { return QStringLiteral("mit einem Laufwerk wie „C:\\“ noch mit „\\\\Server\\“"); }
+QString NotAFullPathText(const QString &typed) {
+  return QCoreApplication::translate("TypedFolder", "Bitte einen vollständigen Pfad angeben.\n„%1“ beginnt weder mit "
+                                                    "einem Laufwerk wie „C:\\“ noch mit „\\\\Server\\“.")
+      .arg(typed);
+}
