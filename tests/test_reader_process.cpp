@@ -76,7 +76,7 @@ std::vector<FailureCase> FailureCases() {
       FailureCase{"abort", kAbortIsACrash ? "das Leseprogramm ist abgestürzt (Aborted)"
                                           : "das Leseprogramm ist gescheitert (Exit-Status 3)"},
       // the last resort, for a reader that waits for ever
-      FailureCase{"wait-for-ever", "das Leseprogramm hat 1 Sekunde lang nichts geliefert", Limits(300ms, 1s)}};
+      FailureCase{"wait-for-ever", "das Leseprogramm hat 1 Sekunde lang nichts geliefert", Limits(2s, 1s)}};
   if (kReadersProcessorTimeKnown)
     cases.push_back(
         FailureCase{"busy", "das Leseprogramm hat 300 ms Rechenzeit verbraucht, ohne voranzukommen", Limits(300ms)});
@@ -95,9 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A slow disk is not damage: a reader that waits, using no processor time,
-// far longer than the processor time a hang may use, still delivers.
+// far longer than the processor time a hang may use, still delivers. The
+// limit leaves room for a program's start, which under wine and a busy
+// machine takes some 200 ms of processor time before the first message.
 TEST(ReaderProcess, AReaderStalledInIOIsNotStopped) {
-  TReaderProcess reader("Test", {"wait", "1500"}, Limits(200ms), kJobs);
+  TReaderProcess reader("Test", {"wait", "2500"}, Limits(1s), kJobs);
   EXPECT_EQ(reader.Receive(), TReaderMessage{"a row"});
   EXPECT_EQ(reader.Receive(), TReaderMessage{"the rest"});
   EXPECT_EQ(reader.Receive(), std::nullopt);
