@@ -42,9 +42,10 @@ inline constexpr bool kAbortIsACrash =
     true;
 #endif
 
-// Wine tells no process the processor time another has used, so a reader
-// that loops is stopped only by the wait limit there (on Windows itself by
-// the processor time, as on Linux).
+// Wine tells a process the processor time another has used only as far as
+// that one has called into wine (its start, not a loop), so a reader that
+// loops is stopped only by the wait limit there (on Windows itself by the
+// processor time, as on Linux).
 inline constexpr bool kReadersProcessorTimeKnown =
 #ifdef _WIN32
     false;
