@@ -139,6 +139,10 @@ protected:
     form = std::make_unique<TForm1>(std::move(fakeDialogs));
   }
   void TearDown() override {
+    // A failed test tells what the window said, which may be its cause.
+    if (HasFailure())
+      for (const QString &message : ShownErrors())
+        ADD_FAILURE() << "the window said: " << message.toStdString();
     form.reset();
     qputenv("HOME", FOldHome);
     winapi::CoUninitialize();
