@@ -41,35 +41,34 @@ same_run() {
   compare_runs "$@"
 }
 
+# Both builds convert the database's table Lieder, each into a folder of its
+# own below `target` (the summary names none): the same songs, and some.
+convert_both() {
+  local database="$1" target="$2"
+  run linux convert "$database" Lieder "linux/$target"
+  run windows convert "$database" Lieder "windows/$target"
+  compare_runs convert "$database" Lieder "$target"
+  if ! diff -r "linux/$target" "windows/$target"; then
+    echo "FEHLER: die Liederdateien aus $database in $target sind unter Windows andere."
+    failures=$((failures + 1))
+  fi
+  if [ -z "$(ls "linux/$target")" ]; then
+    echo "FEHLER: aus $database wurde nach $target nichts geschrieben."
+    failures=$((failures + 1))
+  fi
+}
+
 # Paths with letters beyond Windows-1252 too: the arguments, libmdb's narrow
 # open and the folders made all carry UTF-8.
 for fixture in lieder.mdb lieder.accdb lieder-unicode.mdb; do
-  database="Łódź $fixture"
-  cp "$fixtures/$fixture" "$database"
-  # Each into a folder of its own; the summary names none.
-  run linux convert "$database" Lieder "linux Ωμέγα $fixture"
-  run windows convert "$database" Lieder "windows Ωμέγα $fixture"
-  compare_runs convert "$database" Lieder
-  if ! diff -r "linux Ωμέγα $fixture" "windows Ωμέγα $fixture"; then
-    echo "FEHLER: die Liederdateien aus $fixture sind unter Windows andere."
-    failures=$((failures + 1))
-  fi
-  if [ -z "$(ls "linux Ωμέγα $fixture")" ]; then
-    echo "FEHLER: aus $fixture wurde nichts geschrieben."
-    failures=$((failures + 1))
-  fi
+  cp "$fixtures/$fixture" "Łódź $fixture"
+  convert_both "Łódź $fixture" "Ωμέγα $fixture"
 done
 
-# A target deeper than Win32's limit of 260 characters.
+# A target deeper than Win32's limit of 260 characters, and a database as
+# deep, read by its short name.
 deep="$(printf '%080d/%080d/%080d/Lieder' 1 2 3)"
-run linux convert "Łódź lieder.mdb" Lieder "linux/$deep"
-run windows convert "Łódź lieder.mdb" Lieder "windows/$deep"
-compare_runs convert "Łódź lieder.mdb" Lieder "(tief)"
-if ! diff -r "linux/$deep" "windows/$deep" || [ -z "$(ls "linux/$deep")" ]; then
-  echo "FEHLER: die Liederdateien im tiefen Ordner sind unter Windows andere oder fehlen."
-  failures=$((failures + 1))
-fi
-# A database as deep: read by its short name.
+convert_both "Łódź lieder.mdb" "$deep"
 cp "Łódź lieder.mdb" "linux/$deep/lieder.mdb"
 same_run tables "linux/$deep/lieder.mdb"
 
