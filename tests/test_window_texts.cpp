@@ -227,7 +227,7 @@ TEST_F(WindowTexts, TheRunsTextsAreTranslated) {
   Chooser("SongMemoCombo")->setCurrentIndex(-1);
   QTest::mouseClick(GoBtn(), Qt::LeftButton); // no song text
   Chooser("SongMemoCombo")->setCurrentIndex(songText);
-  ASSERT_EQ(ShownErrors().size(), 3) << ShownErrors().join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(ShownErrors().size(), 3);
 
   ShowActive();
   std::vector<DataRule> none;
