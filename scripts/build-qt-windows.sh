@@ -22,9 +22,10 @@ readonly version=${package_version%%+*}
 
 # Qt's own cross-compiling switches and only what the window needs; OpenGL
 # off (the window paints through the raster engine), and with it the dynamic
-# GL loader that would need it.
+# GL loader that would need it. Built for size (Qt's own switch): smaller
+# DLLs and a shorter build, and speed enough for a table and a few fields.
 readonly options=(
-  -DBUILD_SHARED_LIBS=ON
+  -DBUILD_SHARED_LIBS=ON -DFEATURE_optimize_size=ON
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
   -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF
@@ -34,13 +35,27 @@ readonly options=(
   -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
   -DFEATURE_system_doubleconversion=OFF -DFEATURE_icu=OFF
   -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON
+  # what the window never shows or writes
+  -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
+  -DFEATURE_textmarkdownwriter=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_movie=OFF
+  -DFEATURE_sessionmanager=OFF -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF
+  -DFEATURE_undogroup=OFF -DFEATURE_undoview=OFF -DFEATURE_graphicsview=OFF
+  -DFEATURE_mdiarea=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF
+  -DFEATURE_calendarwidget=OFF -DFEATURE_columnview=OFF -DFEATURE_wizard=OFF
+  -DFEATURE_splashscreen=OFF -DFEATURE_toolbox=OFF -DFEATURE_fontcombobox=OFF
+  -DFEATURE_fontdialog=OFF -DFEATURE_colordialog=OFF -DFEATURE_keysequenceedit=OFF
+  -DFEATURE_commandlinkbutton=OFF -DFEATURE_syntaxhighlighter=OFF
+  -DFEATURE_errormessage=OFF -DFEATURE_datawidgetmapper=OFF
+  -DFEATURE_hijricalendar=OFF -DFEATURE_jalalicalendar=OFF -DFEATURE_islamiccivilcalendar=OFF
 )
 # Debian's source leaves out Wacom's wintab.h (its licence forbids changes):
 # the Windows platform plugin is built without Wintab tablets, whose pens
 # then act as a mouse. Qt builds its DirectWrite font database only with
 # Direct2D, which the plugin uses without it: it is built all the same.
+# Qt never calls HarfBuzz's font subsetter.
 patch_source() {
   local plugin="$1/src/plugins/platforms/windows"
+  sed -i '/src\/hb-subset/d' "$1/src/3rdparty/harfbuzz-ng/CMakeLists.txt"
   sed -i 's/QT_CONFIG(tabletevent)/0/' "$plugin"/*.cpp "$plugin"/*.h
   sed -i 's/CONDITION QT_FEATURE_tabletevent/CONDITION FALSE/' "$plugin/CMakeLists.txt"
   sed -i 's/CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite/CONDITION QT_FEATURE_directwrite/' "$1/src/gui/CMakeLists.txt"

@@ -93,8 +93,14 @@ write_unicode_tables() {
   fi
 }
 
+# CMake keeps where it found Qt's packages: a tree configured against an
+# earlier Qt (other options, another version) would go on building with it.
+configured_qt() { sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6$|\1|p' "$build/tabulift/CMakeCache.txt"; }
+
 build_tabulift() {
-  cmake -S . -B "$build/tabulift" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  local fresh=()
+  [ -e "$build/tabulift/CMakeCache.txt" ] && [ "$(configured_qt)" != "$qt" ] && fresh=(--fresh)
+  cmake "${fresh[@]}" -S . -B "$build/tabulift" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DTABULIFT_WINDOWS_PREFIX="$prefix" \
     -DTABULIFT_UNICODE_TABLES_DIR="$build/generated" \
     -DTABULIFT_WINDOWS_QT="$qt" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
