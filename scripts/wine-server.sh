@@ -6,13 +6,24 @@
 # refuses new ones; a server that runs throughout leaves no such gap. One run
 # per prefix at a time: `start` waits while another run holds the prefix.
 #   wine-server.sh start|stop     (WINEPREFIX names the prefix)
+#   wine-server.sh make           (makes the prefix; `start` calls it)
 set -euo pipefail
 export WINEDEBUG=-all
 readonly prefix="${WINEPREFIX:?WINEPREFIX: the wine prefix of the Windows tests}"
 readonly lock="$prefix.lock" owner="$prefix.owner"
+readonly busy_status=75
+
+busy() {
+  echo "wine-server.sh: der Wine-Präfix $prefix ist seit 30 Minuten von einem anderen Testlauf belegt." >&2
+  exit 1
+}
 
 # A prefix of the tests' own, without the debugger that would wait for
 # someone to close its window when a program crashes (the reader tests crash some).
+# It is made under a wine server of its own that ends with it: under a server
+# that was already running when the prefix was made, wine's service manager
+# cannot start RpcSs, and every start of wine's desktop (each Qt program)
+# then waits seconds for it.
 make_prefix() {
   [ -e "$prefix/.tabulift-ready" ] && return 0
   wineboot --init >/dev/null 2>&1
@@ -20,11 +31,18 @@ make_prefix() {
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /t REG_SZ /d 1 /f >/dev/null 2>&1
   wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 ||
     true # a prefix without the value needs no deleting
+  wineserver -w
   touch "$prefix/.tabulift-ready"
 }
 
 start() {
   mkdir -p "$prefix"
+  if [ ! -e "$prefix/.tabulift-ready" ]; then
+    local status=0
+    flock -o -w 1800 -E $busy_status "$lock" bash "$0" make || status=$?
+    [ $status -eq $busy_status ] && busy
+    [ $status -eq 0 ] || exit $status
+  fi
   # The server holds the lock for as long as it runs; it says it is ours by
   # writing this run's token. Its output goes nowhere: a server holding
   # CTest's pipe would keep CTest waiting.
@@ -35,12 +53,8 @@ start() {
   until [ "$(cat "$owner" 2>/dev/null)" = "$token" ]; do
     sleep 1
     waited=$((waited + 1))
-    if [ $waited -ge 1800 ]; then
-      echo "wine-server.sh: der Wine-Präfix $prefix ist seit 30 Minuten von einem anderen Testlauf belegt." >&2
-      exit 1
-    fi
+    [ $waited -lt 1800 ] || busy
   done
-  make_prefix
   # Wine's services started now, not by the first test (whose output CTest reads).
   wine cmd /c exit </dev/null >/dev/null 2>&1
 }
@@ -53,8 +67,9 @@ stop() {
 case "${1:-}" in
 start) start ;;
 stop) stop ;;
+make) make_prefix ;;
 *)
-  echo "Aufruf: wine-server.sh start|stop" >&2
+  echo "Aufruf: wine-server.sh start|stop|make" >&2
   exit 2
   ;;
 esac
