@@ -105,8 +105,8 @@ build_tabulift() {
     -DTABULIFT_UNICODE_TABLES_DIR="$build/generated" \
     -DTABULIFT_WINDOWS_QT="$qt" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DTABULIFT_WINE_PREFIX="$WINEPREFIX" -DTABULIFT_LINUX_BUILD="$root/build" -DTABULIFT_PACKAGE_DIR="$build" >/dev/null
-  cmake --build "$build/tabulift" -j2
-  cmake --build "$build/tabulift" --target tabulift_windows_packages
+  # One build of both: the packages are packed while the tests still compile.
+  cmake --build "$build/tabulift" -j2 --target all tabulift_windows_packages
 }
 
 build_win_iconv
