@@ -11,10 +11,10 @@ set -euo pipefail
 export WINEDEBUG=-all
 readonly prefix="${WINEPREFIX:?WINEPREFIX: the wine prefix of the Windows tests}"
 readonly lock="$prefix.lock" owner="$prefix.owner"
-readonly busy_status=75
+readonly busy_status=75 busy_seconds=1800
 
 busy() {
-  echo "wine-server.sh: der Wine-Präfix $prefix ist seit 30 Minuten von einem anderen Testlauf belegt." >&2
+  echo "wine-server.sh: der Wine-Präfix $prefix ist seit $((busy_seconds / 60)) Minuten von einem anderen Testlauf belegt." >&2
   exit 1
 }
 
@@ -39,7 +39,7 @@ start() {
   mkdir -p "$prefix"
   if [ ! -e "$prefix/.tabulift-ready" ]; then
     local status=0
-    flock -o -w 1800 -E $busy_status "$lock" bash "$0" make || status=$?
+    flock -o -w $busy_seconds -E $busy_status "$lock" bash "$0" make || status=$?
     [ $status -eq $busy_status ] && busy
     [ $status -eq 0 ] || exit $status
   fi
@@ -53,7 +53,7 @@ start() {
   until [ "$(cat "$owner" 2>/dev/null)" = "$token" ]; do
     sleep 1
     waited=$((waited + 1))
-    [ $waited -lt 1800 ] || busy
+    [ $waited -lt $busy_seconds ] || busy
   done
   # Wine's services started now, not by the first test (whose output CTest reads).
   wine cmd /c exit </dev/null >/dev/null 2>&1
